@@ -1,0 +1,3 @@
+#include "app/helpwindow.h"
+
+void showHelp(QWidget*) {}

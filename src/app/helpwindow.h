@@ -1,0 +1,7 @@
+// The program's help window.
+#pragma once
+
+class QWidget;
+
+// Opens the help on its contents, beside the main window.
+void showHelp(QWidget* mainWindow);

@@ -1,0 +1,33 @@
+#include "app/main.h"
+
+#include "app/seam.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+TfmMainQuandor::TfmMainQuandor(Seam& seam, QWidget* parent) : QMainWindow(parent), seam(seam) {
+    BuildLayout();
+    qApp->installEventFilter(this); // key preview: every key press reaches FormKeyDown first
+    FormCreate();
+}
+
+TfmMainQuandor::TfmMainQuandor() : TfmMainQuandor(realSeam()) {}
+
+TfmMainQuandor::~TfmMainQuandor() = default;
+
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+void TfmMainQuandor::ShowError(const QString& text) {
+    showBox(this, QMessageBox::Critical, QStringLiteral("エラー"), text);
+}
+
+void TfmMainQuandor::ShowWarning(const QString& text) {
+    showBox(this, QMessageBox::Warning, QStringLiteral("警告"), text);
+}

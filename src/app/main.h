@@ -1,0 +1,170 @@
+// The main window: it owns the whole game state, draws the board and the score panel, and runs
+// the commands. The rules themselves live in the toolkit-free core (game/rules.h, stage/*.h).
+#pragma once
+
+#include "common/linelist.h"
+#include "game/board.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+class PictureBox;
+class Seam;
+class UpDown;
+
+// Fields and components are public so that tests can drive and inspect the window; only the
+// window's own handlers write them.
+class TfmMainQuandor : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfmMainQuandor(Seam& seam, QWidget* parent = nullptr);
+    TfmMainQuandor();
+    ~TfmMainQuandor() override;
+
+    // ---- Game state
+    int FRows = 0;
+    int FCols = 0;
+    int FPlayerX = 0;
+    int FPlayerY = 0;
+    int FMoveLimit = 0;
+    int FTimeLimit = 0;
+    int FDirection = 0;
+    bool FPlaying = false;
+    int FStageNo = 0;
+    int FReachedStageNo = 0;
+    qint64 FStartTime = 0; // milliseconds of the seam's monotonic clock
+    int FElapsed = 0;
+    int FMoveCount = 0;
+    qint64 FPauseTime = 0; // milliseconds of the seam's monotonic clock
+    quandor::Board FBoard{};
+
+    LineList memStageData; // the stage list
+    LineList memCountList; // the solution list of the current stage
+
+    // ---- Components (view/layout.cpp builds them)
+    QWidget* client = nullptr; // the 640 x 406 client area below the menu bar
+    QLabel* lblPauseMsg = nullptr;
+    QFrame* pnlScore = nullptr;
+    QStatusBar* stbMain = nullptr;
+    QLabel* stbPanel0 = nullptr; // the status bar's only panel
+    QFrame* pnlMain = nullptr;
+    PictureBox* imgMain = nullptr; // shows the board picture
+    QImage* imgSrc = nullptr;      // the sprite sheet, never shown
+    QLabel* lblMessageB = nullptr;
+    QLabel* lblMessageF = nullptr;
+    QLabel* imgTitle = nullptr;
+    PictureBox* imgScore = nullptr; // shows the score picture
+    QLabel* lblTitle1 = nullptr;
+    QLabel* lblTitle2 = nullptr;
+    QLabel* lblTitle3 = nullptr;
+    QWidget* pnlButton = nullptr;
+    QToolButton* btnStart = nullptr;
+    QToolButton* btnPause = nullptr;
+    QToolButton* btnGiveUp = nullptr;
+    UpDown* updSecond = nullptr;
+    UpDown* updCount = nullptr;
+    QWidget* pnlPlay = nullptr;
+    QToolButton* btnUp = nullptr;
+    QToolButton* btnLeft = nullptr;
+    QToolButton* btnRight = nullptr;
+    QToolButton* btnDown = nullptr;
+    QToolButton* btnHit = nullptr;
+    QTimer* timSecond = nullptr;
+    QFileDialog* dlgOpen = nullptr;
+    QFileDialog* dlgSave = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuStageEdit = nullptr;
+    QAction* mnuStageDataOpen = nullptr;
+    QAction* mnuStageDataSave = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuGame = nullptr;
+    QAction* mnuStart = nullptr;
+    QAction* mnuPause = nullptr;
+    QAction* mnuGiveUp = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuSearchforHelpOn = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    // ---- Event handlers
+    void FormCreate();                                  // app/commands.cpp
+    void FormKeyDown(int key);                          // game/play.cpp; key is a Qt::Key
+    void mnuStartClick();                               // app/commands.cpp
+    void mnuGiveUpClick();                              // app/commands.cpp
+    void mnuPauseClick();                               // app/commands.cpp
+    void mnuAboutClick();                               // app/commands.cpp
+    void mnuSearchforHelpOnClick();                     // app/commands.cpp
+    void mnuExitClick();                                // app/commands.cpp
+    void btnUpClick();                                  // game/play.cpp
+    void btnLeftClick();                                // game/play.cpp
+    void btnRightClick();                               // game/play.cpp
+    void btnDownClick();                                // game/play.cpp
+    void btnHitClick();                                 // game/play.cpp
+    void timSecondTimer();                              // game/clock.cpp
+    void mnuStageEditClick();                           // editor/editor.cpp
+    void mnuStageDataOpenClick();                       // editor/editor.cpp
+    void mnuStageDataSaveClick();                       // editor/editor.cpp
+    void imgMainMouseDown(Qt::MouseButton button, int x, int y); // editor/editor.cpp
+    void updSecondClick();                              // editor/editor.cpp
+    void updCountClick();                               // editor/editor.cpp
+
+    // ---- Play flow (app/commands.cpp)
+    void StartStage();
+    void SyncButtons();
+
+    // ---- Stage data (stage/stageio.cpp)
+    bool ParseStage();
+    bool LoadStageFile(const QString& path);
+    bool SaveStageFile(const QString& path);
+    QString StageFilePath() const; // the program's own path with the extension ".sdt"
+
+    // ---- Play (game/play.cpp)
+    void HitBlock(int x, int y); // game/hit.cpp, like the three below
+    void MoveBlock(int toX, int toY, int fromX, int fromY);
+    void BreakBlock(int x, int y);
+    bool CheckBoard(bool& won);
+
+    // ---- Stage clock (game/clock.cpp)
+    void StartClock();
+    void SuspendClock();
+    void ResumeClock();
+
+    // ---- Board view (view/boardview.cpp)
+    void ClearScreens();
+    void DrawBoard();
+    void DrawTile(int x, int y, int sprite);
+    void EraseTile(int x, int y);
+
+    // ---- Score panel (view/scorepanel.cpp)
+    void DrawDigit(int x, int y, int digit);
+    void DrawSlash(int x, int y);
+    void DrawNumber(int x, int y, int number);
+
+    // ---- Banners (view/banner.cpp)
+    void ShowBanner(const QString& text, int ms);
+    void ClearBanner();
+
+    // ---- Editor (editor/editor.cpp)
+    bool StoreEditedStage();
+    void ShowEditor();
+
+    // The message boxes of the program: one OK button, caption by kind.
+    void ShowError(const QString& text);   // "エラー"
+    void ShowWarning(const QString& text); // "警告"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override; // key preview, game/play.cpp
+
+private:
+    void BuildLayout(); // view/layout.cpp
+    Seam& seam;
+};

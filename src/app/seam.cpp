@@ -1,0 +1,27 @@
+#include "app/seam.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+
+namespace {
+
+class RealSeam final : public Seam {
+public:
+    RealSeam() { clock.start(); }
+    void wait(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
+    qint64 nowMs() override { return clock.elapsed(); }
+    void repaintNow(QWidget& widget) override { widget.repaint(); }
+    void beep() override { QApplication::beep(); }
+
+private:
+    QElapsedTimer clock; // monotonic
+};
+
+} // namespace
+
+Seam& realSeam() {
+    static RealSeam seam;
+    return seam;
+}

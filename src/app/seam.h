@@ -1,0 +1,22 @@
+// Everything the window does that takes real time goes through here, so tests can run without
+// waiting and record what was shown and for how long.
+#pragma once
+
+#include <QtGlobal>
+
+class QWidget;
+
+class Seam {
+public:
+    virtual ~Seam() = default;
+    // Blocks the thread; input that arrives meanwhile stays queued.
+    virtual void wait(int ms) = 0;
+    // Milliseconds of a clock that never jumps or wraps.
+    virtual qint64 nowMs() = 0;
+    // Paints the widget at once, before the caller blocks.
+    virtual void repaintNow(QWidget& widget) = 0;
+    virtual void beep() = 0;
+};
+
+// The seam of the running program.
+Seam& realSeam();

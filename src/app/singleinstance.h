@@ -1,0 +1,2 @@
+// One copy of the program at a time.
+#pragma once

@@ -1,0 +1,5 @@
+#include "countlist/countlist.h"
+
+TfmCountList* fmCountList = nullptr;
+
+TfmCountList::TfmCountList(QWidget* owner) : QDialog(owner) {}

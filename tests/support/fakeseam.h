@@ -1,0 +1,25 @@
+// A seam that never waits: it logs every wait, repaint and beep in order and moves its own clock.
+#pragma once
+
+#include "app/seam.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class FakeSeam final : public Seam {
+public:
+    QStringList log;   // "wait 1000", "repaint", "beep", in the order they happened
+    qint64 clock = 0;  // what nowMs() answers; wait() moves it on
+    std::function<void(int ms)> onWait; // runs before a wait is logged, e.g. to note the banner
+
+    void wait(int ms) override {
+        if (onWait)
+            onWait(ms);
+        log << QStringLiteral("wait %1").arg(ms);
+        clock += ms;
+    }
+    qint64 nowMs() override { return clock; }
+    void repaintNow(QWidget&) override { log << QStringLiteral("repaint"); }
+    void beep() override { log << QStringLiteral("beep"); }
+};
