@@ -44,16 +44,21 @@ std::string blankStageLine() {
     return "1620" + std::string(330, '0');
 }
 
+std::string stageLine(int rows, int cols, int playerY, int playerX, int moveLimit, int timeLimit,
+                      const Board& board) {
+    char header[32];
+    std::snprintf(header, sizeof header, "%.2d%.2d%.2d%.2d%.3d%.3d", rows, cols, playerY, playerX,
+                  moveLimit, timeLimit);
+    std::string line = header;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            line += std::to_string(board[r][c]);
+    return line;
+}
+
 std::string editorStageLine(int playerY, int playerX, int moveLimit, int timeLimit,
                             const Board& board) {
-    char header[32];
-    std::snprintf(header, sizeof header, "1620%.2d%.2d%.3d%.3d", playerY, playerX, moveLimit,
-                  timeLimit);
-    std::string line = header;
-    for (const auto& row : board)
-        for (int value : row)
-            line += std::to_string(value);
-    return line;
+    return stageLine(MaxRows, MaxCols, playerY, playerX, moveLimit, timeLimit, board);
 }
 
 bool parseStageLine(std::string_view line, StageFields target) {

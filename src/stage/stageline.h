@@ -36,6 +36,10 @@ std::optional<int> lineField(std::string_view line, int pos, int width);
 // 16 x 20 stage, player at the top-left corner, both limits 0, every cell empty.
 std::string blankStageLine();
 
+// The line of a stage of rows x cols cells, each row as wide as the stage.
+std::string stageLine(int rows, int cols, int playerY, int playerX, int moveLimit, int timeLimit,
+                      const Board& board);
+
 // The editor's line: always 16 x 20, every cell of the board.
 std::string editorStageLine(int playerY, int playerX, int moveLimit, int timeLimit,
                             const Board& board);

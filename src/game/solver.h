@@ -1,0 +1,36 @@
+// The shortest play that clears a stage. The search only calls the rules of play, so whatever it
+// finds, the game accepts key for key.
+#pragma once
+
+#include "game/rules.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quandor {
+
+// The hit key among the presses of a solution; an arrow press is its direction.
+constexpr int KeyHit = 4;
+
+// One move of a solution: where the player hits from, and the presses that get it there, turn it
+// to the block and hit.
+struct SolutionHit {
+    Cell player;
+    int direction = DirDown;
+    HitKind kind = HitKind::None;
+    std::vector<int> keys; // arrows to walk and turn, then KeyHit
+};
+
+struct Solution {
+    bool solved = false;
+    std::vector<SolutionHit> hits; // the fewest moves that clear the stage, in order of play
+    std::int64_t explored = 0;     // positions the search expanded
+};
+
+// Searches every play from the player at start, facing down, breadth first by moves. Walking is
+// free, so a position is the board and the region the player can walk in. Hits that change
+// nothing are no moves and are skipped; dead ends are never expanded. solved stays false when no
+// play clears the stage within moveLimit moves.
+Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit);
+
+} // namespace quandor
