@@ -1,10 +1,23 @@
+#include "app/appicon.h"
 #include "app/main.h"
+#include "app/singleinstance.h"
+#include "common/common.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+
+    // A second copy opens no window: it shows the running one and ends.
+    SingleInstance instance(QString::fromUtf8(AppTitle));
+    if (!instance.acquire()) {
+        instance.activateRunningCopy();
+        return 0;
+    }
+
+    app.setWindowIcon(appIcon());
     TfmMainQuandor window;
+    instance.showOnRequest(window);
     window.show();
     return app.exec();
 }

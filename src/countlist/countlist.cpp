@@ -28,7 +28,6 @@ TfmCountList::TfmCountList(QWidget* owner)
     memMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memMain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memMain->setTabChangesFocus(true);
     memMain->installEventFilter(this);
 
     pnlBottom = new QFrame(this);
@@ -49,9 +48,11 @@ TfmCountList::TfmCountList(QWidget* owner)
     // Set before showing: a dialog with a default button would otherwise focus that button.
     btnClipCopy->setFocus();
 
-    QRect frame(QPoint(), size());
-    frame.moveCenter(screen()->geometry().center());
-    move(frame.topLeft());
+    // Centred on the screen rather than on the owner; the frame's size is not known before
+    // showing, so the client area is what gets centred.
+    QRect area(QPoint(), size());
+    area.moveCenter(screen()->geometry().center());
+    setGeometry(area);
 }
 
 TfmCountList::~TfmCountList() {

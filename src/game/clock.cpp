@@ -1,6 +1,37 @@
+// The stage clock: the seconds since the stage came into view, against the stage's time limit.
 #include "app/main.h"
+#include "app/seam.h"
 
-void TfmMainQuandor::timSecondTimer() {}
-void TfmMainQuandor::StartClock() {}
-void TfmMainQuandor::SuspendClock() {}
-void TfmMainQuandor::ResumeClock() {}
+#include <QTimer>
+
+void TfmMainQuandor::StartClock() {
+    FStartTime = seam.nowMs();
+    timSecond->start();
+}
+
+void TfmMainQuandor::SuspendClock() {
+    FPauseTime = seam.nowMs();
+    timSecond->stop();
+}
+
+void TfmMainQuandor::ResumeClock() {
+    timSecond->start();
+    // The time spent suspended does not count.
+    FStartTime += seam.nowMs() - FPauseTime;
+}
+
+void TfmMainQuandor::timSecondTimer() {
+    // Worked out afresh at every tick from a clock that never jumps, so a late or lost tick
+    // loses nothing.
+    const auto elapsed = static_cast<int>((seam.nowMs() - FStartTime) / 1000);
+    if (elapsed != FElapsed) {
+        FElapsed = elapsed;
+        DrawNumber(66, 30, FElapsed);
+    }
+    // At least, not only equal: a tick that comes late may skip the limit itself.
+    if (FElapsed >= FTimeLimit) {
+        FPlaying = false;
+        ShowBanner(QStringLiteral("タイムオーバーです!!"), 500);
+        mnuGiveUpClick();
+    }
+}

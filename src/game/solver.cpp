@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string_view>
 
 namespace quandor {
@@ -46,9 +47,37 @@ void flood(const Board& board, int rows, int cols, Cell from, Reach& reach) {
     }
 }
 
-// Any cell of a region stands for all of it; the smallest index makes one name per region.
-int regionName(const Reach& reach) {
-    return *std::min_element(reach.cells.begin(), reach.cells.begin() + reach.size);
+// Any cell of a region stands for all of it; the smallest index makes one name per region. This
+// runs for every hit the search tries, so it floods whole rows of bits at a time.
+int regionName(const Board& board, int rows, int cols, Cell from) {
+    std::array<std::uint32_t, MaxRows> empty{};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            empty[r] |= static_cast<std::uint32_t>(board[r][c] == CellEmpty) << c;
+    std::array<std::uint32_t, MaxRows> region{};
+    region[from.y] = 1u << from.x;
+    const auto spread = [&](int r) {
+        std::uint32_t bits = region[r] | region[r] << 1 | region[r] >> 1;
+        if (r > 0)
+            bits |= region[r - 1];
+        if (r + 1 < rows)
+            bits |= region[r + 1];
+        bits &= empty[r];
+        const bool grew = bits != region[r];
+        region[r] = bits;
+        return grew;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int r = 0; r < rows; ++r)
+            grew |= spread(r);
+        for (int r = rows - 1; r >= 0; --r)
+            grew |= spread(r);
+    }
+    int r = 0;
+    while (region[r] == 0)
+        ++r;
+    return r * cols + std::countr_zero(region[r]);
 }
 
 // The arrow presses of a shortest walk over empty cells; every press steps, since each cell on
@@ -82,10 +111,9 @@ public:
 
     void pack(const Board& board, int region) {
         key_.assign(stride_, 0);
-        for (int k = 0; k < rows_ * cols_; ++k) {
-            const int value = std::min(board[k / cols_][k % cols_], 3);
-            key_[k / 4] = static_cast<std::uint8_t>(key_[k / 4] | value << (6 - 2 * (k % 4)));
-        }
+        for (int r = 0, k = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c, ++k)
+                key_[k / 4] |= static_cast<std::uint8_t>(std::min(board[r][c], 3) << (6 - 2 * (k % 4)));
         key_[cellBytes_] = static_cast<std::uint8_t>(region >> 8);
         key_[cellBytes_ + 1] = static_cast<std::uint8_t>(region & 0xff);
     }
@@ -93,8 +121,9 @@ public:
     // The board and the region's name of position i.
     int unpack(std::size_t i, Board& board) const {
         const std::uint8_t* key = keys_.data() + i * stride_;
-        for (int k = 0; k < rows_ * cols_; ++k)
-            board[k / cols_][k % cols_] = key[k / 4] >> (6 - 2 * (k % 4)) & 3;
+        for (int r = 0, k = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c, ++k)
+                board[r][c] = key[k / 4] >> (6 - 2 * (k % 4)) & 3;
         return key[cellBytes_] << 8 | key[cellBytes_ + 1];
     }
 
@@ -185,14 +214,12 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
         return solution;
 
     Positions positions(rows, cols);
-    Reach region;
-    Reach after; // the region of the player after a hit
-    flood(board, rows, cols, start, region);
-    positions.pack(board, regionName(region));
+    positions.pack(board, regionName(board, rows, cols, start));
     positions.insert(0, 0);
 
     Board here{};
     Board next{};
+    Reach region;
     // Positions are stored in the order found, so they are their own queue, one move after the
     // other; only positions that can still go on are stored.
     int moves = 0;
@@ -206,10 +233,14 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
         for (int r = 0; r < region.size; ++r) {
             const Cell player = cellAt(region.cells[r], cols);
             for (int d = 0; d < 4; ++d) {
+                // Most cells face nothing; looking first spares the search most of its work.
+                const Cell target = neighbour(player, d);
+                if (!insideStage(target, rows, cols) || here[target.y][target.x] == CellEmpty)
+                    continue;
                 const HitPlan plan = planHit(here, rows, cols, player, d);
                 if (!plan.changesBoard())
                     continue;
-                next = here;
+                std::copy_n(here.begin(), rows, next.begin()); // only the stage's rows are read
                 applyHit(next, plan);
                 won = false;
                 if (!checkBoard(next, rows, cols, moves + 1, moveLimit, won))
@@ -224,8 +255,7 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
                     solution.hits = playHits(board, rows, cols, start, hits);
                     return solution;
                 }
-                flood(next, rows, cols, player, after);
-                positions.pack(next, regionName(after));
+                positions.pack(next, regionName(next, rows, cols, player));
                 positions.insert(static_cast<std::uint32_t>(i), hit);
             }
         }

@@ -1,9 +1,17 @@
-// quandor-stages: looks into stage files with the game's own reader and rules.
+// quandor-stages: looks into stage files with the game's own reader and rules, solves their
+// stages and builds a stage file from its readable source.
 #include "game/rules.h"
+#include "game/solver.h"
 #include "stage/stagefile.h"
 #include "stage/stageline.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,9 +22,11 @@ using namespace quandor;
 constexpr const char* Usage = R"(usage: quandor-stages COMMAND FILE
 
 commands:
-  dump FILE    print the stage lines read from FILE, one per line
-  check FILE   tell for every stage whether it can be played
-  --help       show this text
+  dump FILE               print the stage lines read from FILE, one per line
+  check FILE              tell for every stage whether it can be played
+  solve FILE [--stage N]  find the fewest moves that clear every stage, or stage N only
+  build SOURCE OUT        write the stages of a readable stage source as the stage file OUT
+  --help                  show this text
 )";
 
 int usageError(const std::string& message) {
@@ -40,12 +50,21 @@ int dump(const std::string& path) {
     return 0;
 }
 
-// The first reason why a stage line cannot be played, or an empty text.
-std::string problemOf(const std::string& line) {
+struct Stage {
     int rows = 0, cols = 0, playerY = 0, playerX = 0, moveLimit = 0, timeLimit = 0;
     Board board{};
-    if (!parseStageLine(line, {rows, cols, playerY, playerX, moveLimit, timeLimit, board}))
+
+    bool parse(const std::string& line) {
+        return parseStageLine(line, {rows, cols, playerY, playerX, moveLimit, timeLimit, board});
+    }
+};
+
+// The first reason why a stage line cannot be played, or an empty text.
+std::string problemOf(const std::string& line) {
+    Stage stage;
+    if (!stage.parse(line))
         return "the stage data has a format error";
+    const auto& [rows, cols, playerY, playerX, moveLimit, timeLimit, board] = stage;
     int diamonds = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
@@ -81,6 +100,167 @@ int check(const std::string& path) {
     return failures == 0 ? 0 : 1;
 }
 
+/* ---- solve */
+
+std::string keysText(const std::vector<int>& keys) {
+    static const char* const arrows[] = {"↓", "↑", "←", "→"};
+    std::string text;
+    for (const int key : keys)
+        text += key == KeyHit ? " Space" : arrows[key];
+    return text.front() == ' ' ? text.substr(1) : text;
+}
+
+// Prints what the solver found for one stage; false when the stage cannot be cleared.
+bool solveOne(std::size_t number, const std::string& line) {
+    std::cout << "stage " << number << ": ";
+    Stage stage;
+    if (!stage.parse(line)) {
+        std::cout << "the stage data has a format error\n";
+        return false;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const Solution solution = solveStage(stage.board, stage.rows, stage.cols,
+                                         {stage.playerX, stage.playerY}, stage.moveLimit);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    const auto moves = static_cast<int>(solution.hits.size());
+    if (!solution.solved)
+        std::cout << "unsolvable within the limit of " << stage.moveLimit << " moves";
+    else if (moves == stage.moveLimit)
+        std::cout << moves << " of " << stage.moveLimit << " moves (no moves to spare)";
+    else
+        std::cout << moves << " of " << stage.moveLimit << " moves ("
+                  << stage.moveLimit - moves << " to spare)";
+    std::cout << ", " << solution.explored << " positions explored in " << std::fixed
+              << std::setprecision(3) << took.count() << " s\n";
+    for (const auto& hit : solution.hits)
+        std::cout << "  " << solutionLine(hit.player, hit.direction, hit.kind) << "  "
+                  << keysText(hit.keys) << '\n';
+    return solution.solved;
+}
+
+int solve(const std::string& path, int only) {
+    std::vector<std::string> lines;
+    if (!readOrComplain(path, lines))
+        return 1;
+    if (only > static_cast<int>(lines.size())) {
+        std::cerr << "quandor-stages: '" << path << "' has no stage " << only << "\n";
+        return 1;
+    }
+    int failures = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (only == 0 || static_cast<int>(i) + 1 == only)
+            failures += !solveOne(i + 1, lines[i]);
+    return failures == 0 ? 0 : 1;
+}
+
+/* ---- build
+
+A stage source holds stages one after the other:
+
+    ; a comment line
+    stage "The name" moves 5 time 60
+    .#..*.
+    .@.*..
+    ...*..
+
+The header gives the name, the move limit and the time limit in seconds; the rows of the board
+follow, drawn with '.' empty, '#' grey block, '*' diamond and '@' the player on an empty cell.
+Blank lines and comments may stand anywhere. */
+
+struct SourceError {
+    int lineNo;
+    std::string message;
+};
+
+// Appends the line of the stage whose rows are drawn; the stage's name is only for its designer.
+void appendStage(const std::vector<std::string>& rows, int moveLimit, int timeLimit,
+                 int headerNo, std::vector<std::string>& lines) {
+    const auto rowCount = static_cast<int>(rows.size());
+    const auto colCount = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+    if (rowCount < 1 || rowCount > MaxRows || colCount < 1 || colCount > MaxCols)
+        throw SourceError{headerNo, "the board must have 1 to 16 rows of 1 to 20 cells"};
+    Board board{};
+    int players = 0;
+    Cell player;
+    for (int r = 0; r < rowCount; ++r) {
+        const int lineNo = headerNo + 1 + r;
+        if (static_cast<int>(rows[r].size()) != colCount)
+            throw SourceError{lineNo, "every row of a board must be as wide as the first"};
+        for (int c = 0; c < colCount; ++c) {
+            const std::string cells = ".#*";
+            const char mark = rows[r][c];
+            if (mark == '@') {
+                ++players;
+                player = {c, r};
+            } else if (cells.find(mark) != std::string::npos) {
+                board[r][c] = static_cast<int>(cells.find(mark));
+            } else {
+                throw SourceError{lineNo, std::string("unknown cell '") + mark + "'"};
+            }
+        }
+    }
+    if (players != 1)
+        throw SourceError{headerNo, "a board needs exactly one player '@'"};
+    lines.push_back(stageLine(rowCount, colCount, player.y, player.x, moveLimit, timeLimit, board));
+}
+
+std::vector<std::string> readSource(std::istream& in) {
+    std::vector<std::string> lines;
+    std::vector<std::string> rows;
+    int moveLimit = 0, timeLimit = 0, headerNo = 0;
+    std::string text;
+    for (int lineNo = 1; std::getline(in, text); ++lineNo) {
+        const auto first = text.find_first_not_of(" \t\r");
+        if (first == std::string::npos || text[first] == ';')
+            continue;
+        if (text.rfind("stage", 0) != 0) {
+            if (headerNo == 0)
+                throw SourceError{lineNo, "a board row before the first stage header"};
+            if (headerNo + 1 + static_cast<int>(rows.size()) != lineNo)
+                throw SourceError{lineNo, "the rows of a board must stand together"};
+            rows.push_back(text.substr(0, text.find_last_not_of(" \t\r") + 1));
+            continue;
+        }
+        if (headerNo != 0)
+            appendStage(rows, moveLimit, timeLimit, headerNo, lines);
+        std::istringstream header(text);
+        std::string keyword, name, movesWord, timeWord, rest;
+        header >> keyword >> std::quoted(name) >> movesWord >> moveLimit >> timeWord >> timeLimit;
+        if (!header || keyword != "stage" || movesWord != "moves" || timeWord != "time" ||
+            header >> rest || moveLimit < 0 || moveLimit > 999 || timeLimit < 0 || timeLimit > 999)
+            throw SourceError{lineNo, "expected: stage \"NAME\" moves 0-999 time 0-999"};
+        headerNo = lineNo;
+        rows.clear();
+    }
+    if (headerNo == 0)
+        throw SourceError{1, "no stages"};
+    appendStage(rows, moveLimit, timeLimit, headerNo, lines);
+    return lines;
+}
+
+int build(const std::string& sourcePath, const std::string& outPath) {
+    std::ifstream source(sourcePath);
+    if (!source) {
+        std::cerr << "quandor-stages: cannot read stage source '" << sourcePath << "'\n";
+        return 1;
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = readSource(source);
+    } catch (const SourceError& error) {
+        std::cerr << sourcePath << ":" << error.lineNo << ": " << error.message << '\n';
+        return 1;
+    }
+    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+    if (!(out << *encodeStageFile(lines)) || !out.flush()) {
+        std::cerr << "quandor-stages: cannot write stage file '" << outPath << "'\n";
+        std::remove(outPath.c_str());
+        return 1;
+    }
+    std::cout << lines.size() << " stages written to " << outPath << '\n';
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -92,6 +272,19 @@ int main(int argc, char* argv[]) {
     if (args.empty())
         return usageError("no command given");
     const std::string& command = args[0];
+    if (command == "solve") {
+        if (args.size() == 2)
+            return solve(args[1], 0);
+        const int only = args.size() == 4 && args[2] == "--stage" ? std::atoi(args[3].c_str()) : 0;
+        if (only < 1)
+            return usageError("solve takes FILE and optionally --stage N, N from 1");
+        return solve(args[1], only);
+    }
+    if (command == "build") {
+        if (args.size() != 3)
+            return usageError("build takes exactly SOURCE and OUT");
+        return build(args[1], args[2]);
+    }
     if (command != "dump" && command != "check")
         return usageError("unknown command '" + command + "'");
     if (args.size() != 2)

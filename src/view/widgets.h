@@ -1,23 +1,65 @@
 // Small widgets the window is made of.
 #pragma once
 
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
-// Shows a lasting picture from its top-left corner, clipped to the widget.
+class QAction;
+
+// Shows a lasting picture from its top-left corner, clipped to the widget. Whoever draws into
+// the picture calls update() for the part that changed.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
+    // The picture starts black, at its lasting size; the widget starts just as large.
     PictureBox(QSize pictureSize, QWidget* parent);
-    QImage& picture();
+    QImage& picture() { return image; }
+
+signals:
+    // A mouse button went down at (x, y) of the picture.
+    void mouseDown(Qt::MouseButton button, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage image;
 };
 
-// Two arrows that step a position within a range, without a text field.
+// Two arrows that step a position within a range, without a text field. Holding an arrow
+// repeats the step.
 class UpDown : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int Minimum = 0;
+    static constexpr int Maximum = 999;
+
     explicit UpDown(QWidget* parent);
-    int position() const;
+    int position() const { return current; }
+    // Clamped to the range; emits nothing.
     void setPosition(int value);
+
 signals:
+    // The user moved the position by one; position() already holds the new value.
     void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRect arrowRect(int step) const;
+    void stepOnce();
+
+    int current = 0;
+    int heldStep = 0; // +1 while the up arrow is held, -1 for the down arrow
+    QTimer repeat;
 };
+
+// Connects a checkable action whose handler owns the check mark. Qt flips the mark on every
+// trigger; it is flipped back first, so the handler sees the state the user acted on.
+void connectOwnedCheck(QAction* action, QObject* context, std::function<void()> handler);

@@ -17,8 +17,11 @@ const QStringList solution{
     QStringLiteral("X=4,Y=4,下のブロックを飛ばす"),
 };
 
+// A key typed by the user goes to the focused widget; with no focus (a dialog that closed too
+// early) it goes nowhere.
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    if (QWidget* focused = QApplication::focusWidget())
+        QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
 }
 
 } // namespace

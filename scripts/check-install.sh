@@ -1,0 +1,108 @@
+#!/bin/sh
+# Checks the program as users get it, on a virtual screen:
+#  1. installed into a temporary prefix (cmake --install), started as `quandor` from that PATH;
+#  2. packed as a .deb with cpack, installed with apt-get, started as `quandor` from /usr/bin.
+# Each time the idle window must come up, F1 must find the help beside the program, and Start
+# must play stage 1 of the installed stage pack. The package is removed again afterwards unless
+# --keep is given. Needs root for apt-get.
+# Usage: scripts/check-install.sh [--keep] [BUILD_DIR]    (BUILD_DIR defaults to ./build)
+set -eu
+keep=no
+if [ "${1:-}" = --keep ]; then
+    keep=yes
+    shift
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+# shellcheck source=lib/xsession.sh
+. "$root/scripts/lib/xsession.sh"
+
+icon_sizes="16 24 32 48 64 128 256"
+
+# check_tree PREFIX PROGRAM_DIR: the installed files.
+check_tree() {
+    [ -x "$2/quandor" ] || fail "no program in $2"
+    [ -L "$1/bin/quandor" ] || fail "$1/bin/quandor is not a link"
+    case $(readlink "$1/bin/quandor") in
+    /*) fail "$1/bin/quandor links to an absolute path" ;;
+    esac
+    [ "$(readlink -f "$1/bin/quandor")" = "$(readlink -f "$2/quandor")" ] ||
+        fail "$1/bin/quandor does not lead to $2/quandor"
+    [ -f "$2/help/index.html" ] || fail "no help in $2/help"
+    [ -f "$2/help/images/player-down.png" ] || fail "no help pictures in $2/help/images"
+    [ -f "$1/share/applications/quandor.desktop" ] || fail "no desktop entry"
+    for size in $icon_sizes; do
+        [ "$(identify -format %wx%h "$1/share/icons/hicolor/${size}x$size/apps/quandor.png")" = "${size}x$size" ] ||
+            fail "no ${size}x$size icon"
+    done
+    [ -f "$2/quandor.sdt" ] || fail "no stage pack in $2"
+}
+
+# player_cell SHOT: the column and row of the cell where the player's red shows.
+player_cell() {
+    box=$(convert "$1" -crop "480x384+2+$(($(menu_height "$1") + 2))" +repage \
+        -fill black +opaque red -format '%@' info:)
+    x=${box#*+}
+    echo "$((${x%+*} / 24)) $((${box##*+} / 24))"
+}
+
+# start_cell PACK: the column and row where stage 1 of the stage pack starts the player.
+start_cell() {
+    "$build/quandor-stages" dump "$1" |
+        awk 'NR == 1 { print substr($0, 7, 2) + 0, substr($0, 5, 2) + 0 }'
+}
+
+# check_run PROGRAM_DIR: `quandor` from the PATH shows the idle window, plays stage 1 of the
+# stage pack in PROGRAM_DIR and shows its help.
+check_run() {
+    start_quandor quandor
+    shoot "$session_dir/idle.png"
+    [ "$(board_mean "$session_dir/idle.png")" = 0 ] || fail "the idle board is not empty"
+    press ctrl+s
+    wait_for_board "$session_dir/stage1.png"
+    [ -z "$(timeout 1 xdotool search --onlyvisible --name '^エラー$' 2>/dev/null)" ] ||
+        fail "Start showed an error"
+    [ "$(player_cell "$session_dir/stage1.png")" = "$(start_cell "$1/quandor.sdt")" ] ||
+        fail "the player is not where stage 1 of $1/quandor.sdt starts it"
+    # Last, as the help window may cover the main window.
+    press F1
+    [ -n "$(window_named '^Quandor ヘルプ - 目次$')" ] || fail "F1 did not show the help's contents"
+    stop_quandor
+}
+
+start_xsession
+
+echo "== cmake --install into a temporary prefix"
+prefix=$session_dir/prefix
+cmake --install "$build" --prefix "$prefix" >"$session_dir/install.log"
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+check_tree "$prefix" "$prefix/$libdir/quandor"
+(
+    PATH=$prefix/bin:$PATH
+    check_run "$prefix/$libdir/quandor"
+)
+echo "ok: the installed tree runs"
+
+echo "== cpack, apt-get install"
+(cd "$build" && cpack -G DEB >"$session_dir/cpack.log") || fail "cpack failed: $(cat "$session_dir/cpack.log")"
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+package=$build/quandor_${version}_$(dpkg --print-architecture).deb
+[ -f "$package" ] || fail "no package $package"
+depends=$(dpkg-deb -f "$package" Depends)
+echo "Depends: $depends"
+for needed in fonts-ipafont-gothic libqt6widgets6 libqt6gui6; do
+    case $depends in
+    *"$needed"*) ;;
+    *) fail "the package does not depend on $needed" ;;
+    esac
+done
+apt-get install -y "$package" >"$session_dir/apt.log" 2>&1 || fail "apt-get install failed: $(tail -n 5 "$session_dir/apt.log")"
+[ "$(command -v quandor)" = /usr/bin/quandor ] || fail "quandor is not /usr/bin/quandor"
+program_dir=$(dirname "$(readlink -f /usr/bin/quandor)")
+check_tree /usr "$program_dir"
+check_run "$program_dir"
+echo "ok: the package runs"
+if [ "$keep" = no ]; then
+    apt-get remove -y quandor >/dev/null 2>&1
+fi
+echo "all install checks passed"

@@ -1,0 +1,147 @@
+#!/bin/bash
+# Checks the one-copy rule of quandor on a virtual X server (Xvfb, xdotool, ImageMagick):
+#  1. a second start opens no window, ends at once with exit code 0, and brings the running
+#     copy's window to the front and gives it the focus;
+#  2. with a window manager present (twm), a second start restores the running copy from
+#     minimised; skipped without one;
+#  3. a copy killed with SIGKILL leaves a lock that does not block the next start;
+#  4. of copies started together, exactly one runs.
+# Usage: scripts/check-single-instance.sh [path/to/quandor]
+set -euo pipefail
+
+program=$(realpath "${1:-build/quandor}")
+[[ -x $program ]] || { echo "no program at $program" >&2; exit 2; }
+
+pids=()
+runtime=$(mktemp -d) # the user's runtime folder, where the lock and the socket live
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+display=90
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$display" XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+failures=0
+check() { # check DESCRIPTION COMMAND...
+    if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+
+windows() { xdotool search --onlyvisible --name '^Quandor$' 2>/dev/null || true; }
+window_count() { windows | grep -c . || true; }
+# Waits up to 10 s until exactly n windows of quandor are shown.
+wait_for_windows() {
+    for _ in $(seq 100); do [[ $(window_count) == "$1" ]] && return 0; sleep 0.1; done
+    return 1
+}
+# Waits up to 5 s until the command succeeds.
+eventually() {
+    for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+start_first() {
+    "$program" >/dev/null 2>&1 &
+    first=$!
+    pids+=("$first")
+    wait_for_windows 1
+    window=$(windows)
+}
+# Runs a second copy; sets second_rc and second_ms.
+start_second() {
+    local begin
+    begin=$(date +%s%N)
+    set +e
+    timeout 10 "$program" >/dev/null 2>&1
+    second_rc=$?
+    set -e
+    second_ms=$((($(date +%s%N) - begin) / 1000000))
+}
+pixel() { # pixel X Y: the screen's colour there, as "r,g,b"
+    import -window root -crop "1x1+$1+$2" txt:- | sed -n '2s/.*srgb(\([0-9,]*\)).*/\1/p'
+}
+focused_is_window() { [[ $(xdotool getwindowfocus) == "$window" ]]; }
+board_pixel_is() { [[ $(pixel "$board_x" "$board_y") == "$1" ]]; }
+
+# ---- 1. The second start brings the running copy to the front.
+start_first
+eval "$(xdotool getwindowgeometry --shell "$window")"
+board_x=$((X + 100)) board_y=$((Y + 100)) # on the black board, below the menu bar
+# Another client's window covers the board and takes the focus.
+display -size 200x200 -geometry "+$((board_x - 50))+$((board_y - 50))" -title cover xc:white &
+pids+=($!)
+cover_shown() { xdotool search --onlyvisible --name '^cover$' >/dev/null 2>&1; }
+eventually cover_shown
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^cover$' | head -1)"
+check "the other window covers the board" eventually board_pixel_is "255,255,255"
+
+start_second
+check "the second copy exits with 0 (got $second_rc)" test "$second_rc" -eq 0
+check "the second copy ends at once (${second_ms} ms)" test "$second_ms" -lt 3000
+check "one window of quandor" test "$(window_count)" -eq 1
+check "the first copy still runs" kill -0 "$first"
+check "the running copy's window is raised" eventually board_pixel_is "0,0,0"
+check "the running copy's window has the focus" eventually focused_is_window
+
+# ---- 2. Restored from minimised, where a window manager can minimise it.
+if command -v twm >/dev/null; then
+    twm >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+    is_iconic() { xprop -id "$window" WM_STATE | grep -q 'window state: Iconic'; }
+    is_normal() { xprop -id "$window" WM_STATE | grep -q 'window state: Normal'; }
+    xdotool windowminimize --sync "$window" || true
+    check "the window manager minimised the window" eventually is_iconic
+    start_second
+    check "the second copy exits with 0 (got $second_rc)" test "$second_rc" -eq 0
+    check "the minimised window is restored" eventually is_normal
+    check "one window of quandor" test "$(window_count)" -eq 1
+else
+    echo "skip restoring from minimised: no window manager (twm) installed"
+fi
+
+# ---- 3. A killed copy leaves a lock that does not block.
+kill -KILL "$first"
+wait "$first" 2>/dev/null || true
+check "the killed copy left its lock behind" test -e "$runtime/Quandor.lock"
+check "no window of quandor after the kill" wait_for_windows 0
+start_first
+check "a new start after the kill shows its window" test "$(window_count)" -eq 1
+start_second
+check "and a second start again exits with 0" test "$second_rc" -eq 0
+check "one window of quandor" test "$(window_count)" -eq 1
+kill "$first"
+wait "$first" 2>/dev/null || true
+wait_for_windows 0
+
+# ---- 4. Copies started together: one runs, the others end with 0.
+together=()
+for _ in 1 2 3; do
+    "$program" >/dev/null 2>&1 &
+    together+=($!)
+    pids+=($!)
+done
+wait_for_windows 1 || true
+sleep 1
+check "of three copies started together one window shows" test "$(window_count)" -eq 1
+running=0
+for pid in "${together[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then
+        running=$((running + 1))
+    else
+        set +e
+        wait "$pid"
+        rc=$?
+        set -e
+        check "a copy that did not run exited with 0 (got $rc)" test "$rc" -eq 0
+    fi
+done
+check "one of them still runs ($running)" test "$running" -eq 1
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]

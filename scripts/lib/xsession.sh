@@ -1,0 +1,102 @@
+# shellcheck shell=sh
+# Shared by the scripts that run Quandor on a virtual screen (sourced, not run).
+# Needs Xvfb, xdotool and ImageMagick (import, convert).
+
+# A virtual screen of its own and a runtime folder of its own: a Quandor already running on this
+# machine for someone else holds the single-instance lock in the usual runtime folder, and a new
+# start would only raise that one.
+start_xsession() {
+    session_dir=$(mktemp -d)
+    chmod 700 "$session_dir"
+    export XDG_RUNTIME_DIR="$session_dir"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session_dir/display" \
+        >"$session_dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        [ -s "$session_dir/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$session_dir/display" ] || fail "Xvfb did not start"
+    DISPLAY=":$(cat "$session_dir/display")"
+    export DISPLAY
+    quandor_pid=
+    trap stop_xsession EXIT
+}
+
+stop_xsession() {
+    # A process ended by kill leaves wait with status 143; under set -e that would be the
+    # script's own exit status.
+    [ -n "$quandor_pid" ] && kill "$quandor_pid" 2>/dev/null && { wait "$quandor_pid" 2>/dev/null || :; }
+    kill "$xvfb_pid" 2>/dev/null && { wait "$xvfb_pid" 2>/dev/null || :; }
+    rm -rf "$session_dir"
+    return 0
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# start_quandor COMMAND: starts the program and waits for its idle main window, $quandor_window.
+start_quandor() {
+    QT_QPA_PLATFORM=xcb "$1" >"$session_dir/quandor.log" 2>&1 &
+    quandor_pid=$!
+    quandor_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quandor$' | head -n 1)
+    [ -n "$quandor_window" ] || fail "no Quandor window from $1 ($(cat "$session_dir/quandor.log"))"
+    xdotool windowfocus --sync "$quandor_window"
+}
+
+stop_quandor() {
+    kill "$quandor_pid" && { wait "$quandor_pid" 2>/dev/null || :; }
+    quandor_pid=
+}
+
+press() {
+    xdotool windowfocus --sync "$quandor_window" key "$@"
+}
+
+# window_named PATTERN: the id of a visible window whose title matches, after up to 10 seconds.
+window_named() {
+    timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+# The main window below its menu bar: the client area is 640 x 406.
+shoot() {
+    import -window "$quandor_window" "$1"
+}
+
+menu_height() {
+    echo $(($(identify -format %h "$1") - 406))
+}
+
+# board_mean SHOT: the mean brightness of the board's 480 x 384 cells, 0 when all black.
+board_mean() {
+    convert "$1" -crop "480x384+2+$(($(menu_height "$1") + 2))" +repage -colorspace Gray \
+        -format '%[fx:mean]' info:
+}
+
+# banner_pixels SHOT: how many pixels of the banner's lime text show; the banner lies at 13, 167
+# in the board's cell area.
+banner_pixels() {
+    convert "$1" -crop "450x24+15+$(($(menu_height "$1") + 2 + 167))" +repage \
+        -fill black +opaque lime -fill white -opaque lime -format '%[fx:round(mean*w*h)]' info:
+}
+
+# player_pixels SHOT: how many pixels of the player's red show in the board's cell area.
+player_pixels() {
+    convert "$1" -crop "480x384+2+$(($(menu_height "$1") + 2))" +repage \
+        -fill black +opaque red -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
+}
+
+# wait_for_board SHOT: after Start, waits until the start banner has gone and the board shows
+# with the player on it, leaving its picture in SHOT.
+wait_for_board() {
+    for _ in $(seq 40); do
+        shoot "$1"
+        if [ "$(banner_pixels "$1")" -eq 0 ] && [ "$(player_pixels "$1")" -gt 0 ]; then
+            return 0
+        fi
+        sleep 0.25
+    done
+    fail "no board came into view"
+}

@@ -1,0 +1,141 @@
+// One copy at a time: the lock, a lock left by a killed copy, copies started together, and the
+// request that brings the running copy's window back.
+#include "app/singleinstance.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The child mode of this program, for the checks that need other processes: it tries the lock,
+// prints 1 when it got it and 0 when not, and holds it until its input closes.
+const char TryLock[] = "--try-lock";
+
+// A lock name of this test run only, so that a running game is not disturbed.
+QString testName() {
+    return QStringLiteral("QuandorTest-%1").arg(QCoreApplication::applicationPid());
+}
+
+std::unique_ptr<QProcess> startCopy() {
+    auto copy = std::make_unique<QProcess>();
+    copy->start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(TryLock), testName()});
+    return copy;
+}
+
+// Whether the copy got the lock: "1" or "0".
+QByteArray answerOf(QProcess& copy) {
+    return copy.waitForReadyRead(10000) ? copy.readAllStandardOutput() : QByteArray("none");
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtimeDir; // the user's runtime folder for this test and its children
+
+private slots:
+    void initTestCase() {
+        QVERIFY(runtimeDir.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    }
+
+    void secondCopyFindsTheLockTaken() {
+        SingleInstance first(testName());
+        QVERIFY(first.acquire());
+        SingleInstance second(testName());
+        QVERIFY(!second.acquire());
+    }
+
+    void afterTheFirstCopyEndsANewOneRuns() {
+        {
+            SingleInstance first(testName());
+            QVERIFY(first.acquire());
+        }
+        SingleInstance next(testName());
+        QVERIFY(next.acquire());
+    }
+
+    // The running copy's window is restored from minimised, raised and activated.
+    void secondCopyBringsTheWindowBack() {
+        SingleInstance first(testName());
+        QVERIFY(first.acquire());
+        QWidget window;
+        first.showOnRequest(window);
+        window.showMinimized();
+        QVERIFY(window.isMinimized());
+
+        SingleInstance second(testName());
+        QVERIFY(!second.acquire());
+        QVERIFY(second.activateRunningCopy());
+        QTRY_VERIFY(!window.isMinimized());
+        QTRY_VERIFY(window.isActiveWindow());
+    }
+
+    void noRunningCopyToAsk() {
+        SingleInstance alone(testName());
+        QVERIFY(!alone.activateRunningCopy());
+    }
+
+    // A killed copy leaves its lock file and its socket behind; neither may block the next.
+    void killedCopyDoesNotBlock() {
+        auto holder = startCopy();
+        QCOMPARE(answerOf(*holder), QByteArray("1"));
+        SingleInstance blocked(testName());
+        QVERIFY(!blocked.acquire());
+
+        holder->kill();
+        QVERIFY(holder->waitForFinished(10000));
+        SingleInstance next(testName());
+        QVERIFY(next.acquire());
+        SingleInstance later(testName());
+        QVERIFY(!later.acquire());
+        QWidget window;
+        next.showOnRequest(window);
+        QVERIFY(later.activateRunningCopy());
+    }
+
+    // Copies started together: exactly one of them gets the lock, every time.
+    void copiesStartedTogether() {
+        for (int round = 0; round < 5; ++round) {
+            std::vector<std::unique_ptr<QProcess>> copies;
+            for (int i = 0; i < 3; ++i)
+                copies.push_back(startCopy());
+            QByteArray answers;
+            for (const auto& copy : copies)
+                answers += answerOf(*copy);
+            QCOMPARE(answers.count('1'), 1);
+            QCOMPARE(answers.count('0'), 2);
+            for (const auto& copy : copies) {
+                copy->closeWriteChannel();
+                QVERIFY(copy->waitForFinished(10000));
+            }
+        }
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], TryLock) == 0) {
+        SingleInstance instance(QString::fromLocal8Bit(argv[2]));
+        std::fputs(instance.acquire() ? "1" : "0", stdout);
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
+    TestSingleInstance test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_singleinstance.moc"

@@ -1,0 +1,34 @@
+// Answers every modal dialog that opens while it lives, one after another, the way a user would:
+// for a question asked again and again, or a box that follows a dialog.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <utility>
+
+class ModalSequence {
+public:
+    // answer gets each newly shown modal widget once and ends it (accept, reject); a dialog it
+    // leaves open, for instance after a failed check, is rejected so that the test goes on.
+    explicit ModalSequence(std::function<void(QWidget* modal)> answer) : answer(std::move(answer)) {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == answered)
+                return;
+            answered = modal;
+            this->answer(modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+                dialog->reject();
+        });
+        poll.start(5);
+    }
+
+private:
+    std::function<void(QWidget*)> answer;
+    QPointer<QWidget> answered; // cleared when that dialog is destroyed
+    QTimer poll;
+};

@@ -1,0 +1,56 @@
+// The window with a fake seam that notes every banner shown, and a play of given stages begun by
+// Start from the window's own stage file, as the user would.
+#pragma once
+
+#include "app/main.h"
+#include "stage/stagefile.h"
+#include "stage/stageline.h"
+#include "support/fakeseam.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <string>
+#include <vector>
+
+// One stage line, rows x cols of board, the player at (x, y).
+inline std::string stage(int rows, int cols, quandor::Cell player, int moveLimit,
+                         const quandor::Board& board) {
+    return quandor::stageLine(rows, cols, player.y, player.x, moveLimit, 999, board);
+}
+
+struct Play {
+    FakeSeam seam;
+    TfmMainQuandor w{seam};
+    QStringList banners; // "text|ms" for every banner with text, in order
+
+    Play() {
+        seam.onWait = [this](int ms) {
+            if (!w.lblMessageF->text().isEmpty())
+                banners << QStringLiteral("%1|%2").arg(w.lblMessageF->text()).arg(ms);
+        };
+        w.show();
+    }
+    explicit Play(const std::vector<std::string>& stages) : Play() { start(stages); }
+    ~Play() { QFile::remove(w.StageFilePath()); }
+
+    // The stage file lies beside the test program, where Start looks for it. The logs start
+    // afresh once the first stage is on the board.
+    void start(const std::vector<std::string>& stages) {
+        const auto bytes = quandor::encodeStageFile(stages);
+        QFile file(w.StageFilePath());
+        if (!bytes || !file.open(QIODevice::WriteOnly) ||
+            file.write(bytes->data(), static_cast<qint64>(bytes->size())) !=
+                static_cast<qint64>(bytes->size()))
+            qFatal("cannot write the stage file %s", qPrintable(w.StageFilePath()));
+        file.close();
+        w.mnuStartClick();
+        seam.log.clear();
+        banners.clear();
+    }
+
+    void keys(const QList<Qt::Key>& presses) {
+        for (Qt::Key key : presses)
+            QTest::keyClick(&w, key);
+    }
+};
