@@ -55,8 +55,11 @@ set(CPACK_PACKAGE_NAME quandor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Quandor developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Move a small red creature over the board and hit the blocks in front of it: a block with room behind it flies to the next obstacle, a grey block without room breaks. Line up three diamond blocks within the stage's move and time limits. Comes with a stage editor. All texts are Japanese.")
+set(CPACK_PACKAGE_DESCRIPTION "\
+Move a small red creature over the board and hit the blocks in front of it:
+a block with room behind it flies to the next obstacle, a grey block without
+room breaks. Line up three diamond blocks within the stage's move and time
+limits. Comes with a stage editor. All texts are Japanese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -15,5 +15,6 @@ start_xsession
 start_quandor "$build/quandor"
 press ctrl+s
 wait_for_board "$session_dir/board.png"
+mkdir -p "$root/docs"
 convert "$session_dir/board.png" -strip "$root/docs/screenshot.png"
 echo "wrote docs/screenshot.png"

@@ -10,9 +10,14 @@ namespace {
 const char ActivateMessage[] = "activate\n";
 constexpr int AnswerTimeoutMs = 1000;
 
+// In the user's runtime folder; where there is none, in the temporary folder under a name of
+// the user's own.
 QString runtimePath(const QString& fileName) {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(fileName);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return QDir(runtime).filePath(fileName);
+    return QDir::temp().filePath(qEnvironmentVariable("USER", QStringLiteral("user")) +
+                                 QLatin1Char('-') + fileName);
 }
 
 } // namespace

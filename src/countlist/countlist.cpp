@@ -45,7 +45,7 @@ TfmCountList::TfmCountList(QWidget* owner)
 
     setTabOrder(btnClipCopy, tbnClose);
     setTabOrder(tbnClose, memMain);
-    // Set before showing: a dialog with a default button would otherwise focus that button.
+    // The copy button takes the focus on opening; Qt would otherwise pick a widget itself.
     btnClipCopy->setFocus();
 
     // Centred on the screen rather than on the owner; the frame's size is not known before
