@@ -5,10 +5,9 @@
 #include "stage/stageline.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace quandor;
@@ -44,8 +43,8 @@ void solve(benchmark::State& state, const Stage& stage) {
 }
 
 Stage drawn(const std::string& name, const std::vector<std::string>& rows, int moveLimit) {
-    Stage stage{name, {}, static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), {},
-                moveLimit};
+    Stage stage{name, {},       static_cast<int>(rows.size()), static_cast<int>(rows[0].size()),
+                {},   moveLimit};
     for (int y = 0; y < stage.rows; ++y) {
         for (int x = 0; x < stage.cols; ++x) {
             const char mark = rows[y][x];

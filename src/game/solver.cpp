@@ -9,8 +9,6 @@ namespace quandor {
 
 namespace {
 
-constexpr int MaxCells = MaxRows * MaxCols;
-
 int indexOf(Cell c, int cols) {
     return c.y * cols + c.x;
 }
@@ -19,50 +17,50 @@ Cell cellAt(int index, int cols) {
     return {index % cols, index / cols};
 }
 
-/* ---- Walking: the empty cells the player reaches, and how */
+/* ---- Regions: the empty cells the player can walk to, as one bit a cell and a word a row */
 
-struct Reach {
-    std::array<std::uint16_t, MaxCells> cells; // in the order reached, the start first
-    int size = 0;
-    std::array<std::int8_t, MaxCells> arrivedBy; // the direction of the last step; -1 unreached
-};
+using CellBits = std::array<std::uint32_t, MaxRows>;
 
-void flood(const Board& board, int rows, int cols, Cell from, Reach& reach) {
-    std::fill_n(reach.arrivedBy.begin(), rows * cols, -1);
-    reach.cells[0] = static_cast<std::uint16_t>(indexOf(from, cols));
-    reach.arrivedBy[reach.cells[0]] = DirDown; // any mark: the start is reached
-    reach.size = 1;
-    for (int i = 0; i < reach.size; ++i) {
-        const Cell c = cellAt(reach.cells[i], cols);
-        for (int d = 0; d < 4; ++d) {
-            const Cell next = neighbour(c, d);
-            if (!insideStage(next, rows, cols) || board[next.y][next.x] != CellEmpty)
-                continue;
-            const int index = indexOf(next, cols);
-            if (reach.arrivedBy[index] >= 0)
-                continue;
-            reach.arrivedBy[index] = static_cast<std::int8_t>(d);
-            reach.cells[reach.size++] = static_cast<std::uint16_t>(index);
-        }
-    }
-}
-
-// Any cell of a region stands for all of it; the smallest index makes one name per region. This
-// runs for every hit the search tries, so it floods whole rows of bits at a time.
-int regionName(const Board& board, int rows, int cols, Cell from) {
-    std::array<std::uint32_t, MaxRows> empty{};
+CellBits emptyCells(const Board& board, int rows, int cols) {
+    CellBits empty{};
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             empty[r] |= static_cast<std::uint32_t>(board[r][c] == CellEmpty) << c;
-    std::array<std::uint32_t, MaxRows> region{};
+    return empty;
+}
+
+void setBit(CellBits& bits, Cell c, bool on) {
+    bits[c.y] = (bits[c.y] & ~(1u << c.x)) | static_cast<std::uint32_t>(on) << c.x;
+}
+
+// Spreads the cells of bits along their row, through empty cells, both ways at once: each step
+// doubles the reach (a Kogge-Stone fill).
+std::uint32_t fillRow(std::uint32_t bits, std::uint32_t empty) {
+    std::uint32_t left = bits;
+    std::uint32_t right = bits;
+    std::uint32_t throughLeft = empty;
+    std::uint32_t throughRight = empty;
+    for (int shift = 1; shift < 32; shift *= 2) {
+        left |= throughLeft & left << shift;
+        right |= throughRight & right >> shift;
+        throughLeft &= throughLeft << shift;
+        throughRight &= throughRight >> shift;
+    }
+    return left | right;
+}
+
+// The search floods a region for every hit it tries, so it fills whole rows at a time, down the
+// board and back up, until nothing grows.
+CellBits regionOf(const CellBits& empty, int rows, Cell from) {
+    CellBits region{};
     region[from.y] = 1u << from.x;
     const auto spread = [&](int r) {
-        std::uint32_t bits = region[r] | region[r] << 1 | region[r] >> 1;
+        std::uint32_t bits = region[r];
         if (r > 0)
-            bits |= region[r - 1];
+            bits |= region[r - 1] & empty[r];
         if (r + 1 < rows)
-            bits |= region[r + 1];
-        bits &= empty[r];
+            bits |= region[r + 1] & empty[r];
+        bits = fillRow(bits, empty[r]);
         const bool grew = bits != region[r];
         region[r] = bits;
         return grew;
@@ -74,51 +72,108 @@ int regionName(const Board& board, int rows, int cols, Cell from) {
         for (int r = rows - 1; r >= 0; --r)
             grew |= spread(r);
     }
+    return region;
+}
+
+bool isSet(const CellBits& bits, Cell c) {
+    return (bits[c.y] >> c.x & 1) != 0;
+}
+
+// Whether the empty cells beside a cell just filled still meet without it: the empty side
+// neighbours all lie on one run of empty cells round the eight cells about it.
+bool joinedAround(const CellBits& empty, int rows, int cols, Cell c) {
+    constexpr int dx[] = {0, 1, 1, 1, 0, -1, -1, -1}; // clockwise from above; even: the sides
+    constexpr int dy[] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    unsigned ring = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Cell around{c.x + dx[i], c.y + dy[i]};
+        if (insideStage(around, rows, cols) && isSet(empty, around))
+            ring |= 1u << i;
+    }
+    if (ring == 0xff)
+        return true;
+    int runsWithSide = 0;
+    for (int start = 0; start < 8; ++start) {
+        if ((ring >> start & 1) == 0 || (ring >> ((start + 7) % 8) & 1) != 0)
+            continue;
+        bool side = false;
+        for (int i = start; (ring >> (i % 8) & 1) != 0; ++i)
+            side |= i % 2 == 0;
+        runsWithSide += side;
+    }
+    return runsWithSide <= 1;
+}
+
+// The player's region after a hit; empty is the board after it. Most hits only free the target
+// beside the player and fill the cell a flying block lands on: the region gains the one and loses
+// the other, unless the target opens the way to more cells or the landing cell cuts the region.
+// Only then is it flooded again.
+CellBits regionAfter(const CellBits& region, const CellBits& empty, int rows, int cols,
+                     Cell player, Cell target, Cell landing) {
+    CellBits after = region;
+    setBit(after, target, true);
+    setBit(after, landing, isSet(empty, landing));
+    for (int d = 0; d < 4; ++d) {
+        const Cell beside = neighbour(target, d);
+        if (insideStage(beside, rows, cols) && isSet(empty, beside) && !isSet(after, beside))
+            return regionOf(empty, rows, player);
+    }
+    if (isSet(region, landing) && !joinedAround(empty, rows, cols, landing))
+        return regionOf(empty, rows, player);
+    return after;
+}
+
+// Any cell of a region stands for all of it; the smallest index gives each region one name.
+int regionName(const CellBits& region, int cols) {
     int r = 0;
     while (region[r] == 0)
         ++r;
     return r * cols + std::countr_zero(region[r]);
 }
 
-// The arrow presses of a shortest walk over empty cells; every press steps, since each cell on
-// the way is free.
-std::vector<int> walkTo(const Board& board, int rows, int cols, Cell from, Cell to) {
-    Reach reach;
-    flood(board, rows, cols, from, reach);
-    std::vector<int> steps;
-    for (Cell c = to; c != from;) {
-        const int d = reach.arrivedBy[indexOf(c, cols)];
-        steps.push_back(d);
-        c = neighbour(c, d ^ 1); // directions pair up: down-up, left-right
-    }
-    std::reverse(steps.begin(), steps.end());
-    return steps;
-}
-
 /* ---- Positions seen by the search */
 
-// A position is the board at two bits a cell over the stage's cells, then the region's name in two
-// bytes. Every value above 2 is an obstacle without picture and behaves alike, so it packs as 3.
+// A position packs the board at two bits a cell over the stage's cells, then the region's name in
+// two bytes. Every value above 2 is an obstacle without picture and behaves alike, so it packs as
+// 3.
+using Key = std::vector<std::uint8_t>;
+
 class Positions {
 public:
     Positions(int rows, int cols)
-        : rows_(rows), cols_(cols), cellBytes_((rows * cols + 3) / 4), stride_(cellBytes_ + 2),
-          slots_(1024, 0) {}
+        : rows_(rows), cols_(cols), cellBytes_(static_cast<std::size_t>(rows * cols + 3) / 4),
+          stride_(cellBytes_ + 2), slots_(1024, 0) {}
 
     std::size_t size() const { return parents_.size(); }
     std::uint32_t parent(std::size_t i) const { return parents_[i]; }
     std::uint16_t hit(std::size_t i) const { return hits_[i]; }
 
-    void pack(const Board& board, int region) {
-        key_.assign(stride_, 0);
+    Key pack(const Board& board, int region) const {
+        Key key(stride_, 0);
         for (int r = 0, k = 0; r < rows_; ++r)
             for (int c = 0; c < cols_; ++c, ++k)
-                key_[k / 4] |= static_cast<std::uint8_t>(std::min(board[r][c], 3) << (6 - 2 * (k % 4)));
-        key_[cellBytes_] = static_cast<std::uint8_t>(region >> 8);
-        key_[cellBytes_ + 1] = static_cast<std::uint8_t>(region & 0xff);
+                packCell(key, k, board[r][c]);
+        packRegion(key, region);
+        return key;
     }
 
-    // The board and the region's name of position i.
+    static void packCell(Key& key, int k, int value) {
+        const int shift = 6 - 2 * (k % 4);
+        auto& byte = key[static_cast<std::size_t>(k / 4)];
+        byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | std::min(value, 3) << shift);
+    }
+
+    void packRegion(Key& key, int region) const {
+        key[cellBytes_] = static_cast<std::uint8_t>(region >> 8);
+        key[cellBytes_ + 1] = static_cast<std::uint8_t>(region & 0xff);
+    }
+
+    // Position i: its key, its board, and the name of the player's region.
+    Key key(std::size_t i) const {
+        const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(i * stride_);
+        return {first, first + static_cast<std::ptrdiff_t>(stride_)};
+    }
+
     int unpack(std::size_t i, Board& board) const {
         const std::uint8_t* key = keys_.data() + i * stride_;
         for (int r = 0, k = 0; r < rows_; ++r)
@@ -127,53 +182,88 @@ public:
         return key[cellBytes_] << 8 | key[cellBytes_ + 1];
     }
 
-    // Stores the packed position unless it was seen before; true when it is new.
-    bool insert(std::uint32_t parent, std::uint16_t hit) {
+    // Whether the key is stored. A key that is not can be added next, before any other look-up.
+    bool contains(const Key& key) {
         if (2 * (size() + 1) > slots_.size())
             grow();
-        std::uint32_t& slot = find(key_.data());
-        if (slot != 0)
-            return false;
-        keys_.insert(keys_.end(), key_.begin(), key_.end());
+        slot_ = &find(key.data());
+        return *slot_ != 0;
+    }
+
+    void add(const Key& key, std::uint32_t parent, std::uint16_t hit) {
+        keys_.insert(keys_.end(), key.begin(), key.end());
         parents_.push_back(parent);
         hits_.push_back(hit);
-        slot = static_cast<std::uint32_t>(size());
-        return true;
+        *slot_ = tag_ | size();
     }
 
 private:
-    std::size_t hashOf(const std::uint8_t* key) const {
-        return std::hash<std::string_view>{}({reinterpret_cast<const char*>(key), stride_});
-    }
-
-    // The slot holding the key's position number + 1, or the empty slot where it belongs.
-    std::uint32_t& find(const std::uint8_t* key) {
+    // A slot holds the position number + 1 in its low half, 0 when free, and the high half of
+    // the key's hash, so that most keys that differ are told apart without reading them.
+    std::uint64_t& find(const std::uint8_t* key) {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = hashOf(key) & mask;; s = (s + 1) & mask) {
-            const std::uint32_t stored = slots_[s];
-            if (stored == 0 || std::equal(key, key + stride_, keys_.data() + (stored - 1) * stride_))
+        const std::string_view bytes(reinterpret_cast<const char*>(key), stride_);
+        const std::uint64_t hash = std::hash<std::string_view>{}(bytes);
+        tag_ = hash & ~std::uint64_t{0xffffffff};
+        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+            const std::uint64_t stored = slots_[s];
+            if (stored == 0)
+                return slots_[s];
+            const std::size_t i = (stored & 0xffffffff) - 1;
+            if ((stored & ~std::uint64_t{0xffffffff}) == tag_ &&
+                std::equal(key, key + stride_, keys_.data() + i * stride_))
                 return slots_[s];
         }
     }
 
     void grow() {
         slots_.assign(slots_.size() * 2, 0);
-        for (std::size_t i = 0; i < size(); ++i)
-            find(keys_.data() + i * stride_) = static_cast<std::uint32_t>(i + 1);
+        for (std::size_t i = 0; i < size(); ++i) {
+            std::uint64_t& slot = find(keys_.data() + i * stride_); // sets tag_
+            slot = tag_ | (i + 1);
+        }
     }
 
     int rows_;
     int cols_;
     std::size_t cellBytes_;
     std::size_t stride_;
-    std::vector<std::uint8_t> key_;  // the position being looked up
     std::vector<std::uint8_t> keys_; // position i at i * stride_
     std::vector<std::uint32_t> parents_;
     std::vector<std::uint16_t> hits_; // the hit that led here: cell index * 4 + direction
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint64_t> slots_;
+    std::uint64_t* slot_ = nullptr; // where the key looked up last belongs
+    std::uint64_t tag_ = 0;
 };
 
 /* ---- Turning the hits found into presses */
+
+// The arrow presses of a shortest walk over empty cells; every press steps, since each cell on the
+// way is free.
+std::vector<int> walkTo(const Board& board, int rows, int cols, Cell from, Cell to) {
+    std::array<int, MaxRows * MaxCols> arrivedBy; // the direction of the last step; -1 unreached
+    std::fill_n(arrivedBy.begin(), rows * cols, -1);
+    std::vector<Cell> reached{from};
+    arrivedBy[indexOf(from, cols)] = DirDown; // any mark: the start is reached
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        for (int d = 0; d < 4; ++d) {
+            const Cell next = neighbour(reached[i], d);
+            if (insideStage(next, rows, cols) && board[next.y][next.x] == CellEmpty &&
+                arrivedBy[indexOf(next, cols)] < 0) {
+                arrivedBy[indexOf(next, cols)] = d;
+                reached.push_back(next);
+            }
+        }
+    }
+    std::vector<int> steps;
+    for (Cell c = to; c != from;) {
+        const int d = arrivedBy[indexOf(c, cols)];
+        steps.push_back(d);
+        c = neighbour(c, d ^ 1); // directions pair up: down-up, left-right
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
 
 std::vector<SolutionHit> playHits(Board board, int rows, int cols, Cell start,
                                   const std::vector<std::uint16_t>& hits) {
@@ -214,14 +304,16 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
         return solution;
 
     Positions positions(rows, cols);
-    positions.pack(board, regionName(board, rows, cols, start));
-    positions.insert(0, 0);
+    const CellBits startRegion = regionOf(emptyCells(board, rows, cols), rows, start);
+    const Key startKey = positions.pack(board, regionName(startRegion, cols));
+    positions.contains(startKey);
+    positions.add(startKey, 0, 0);
 
     Board here{};
     Board next{};
-    Reach region;
+    Key after;
     // Positions are stored in the order found, so they are their own queue, one move after the
-    // other; only positions that can still go on are stored.
+    // other. Only positions that can go on are stored.
     int moves = 0;
     for (std::size_t i = 0, movesEnd = 1; i < positions.size(); ++i) {
         if (i == movesEnd) {
@@ -229,34 +321,52 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
             movesEnd = positions.size();
         }
         ++solution.explored;
-        flood(here, rows, cols, cellAt(positions.unpack(i, here), cols), region);
-        for (int r = 0; r < region.size; ++r) {
-            const Cell player = cellAt(region.cells[r], cols);
-            for (int d = 0; d < 4; ++d) {
-                // Most cells face nothing; looking first spares the search most of its work.
-                const Cell target = neighbour(player, d);
-                if (!insideStage(target, rows, cols) || here[target.y][target.x] == CellEmpty)
-                    continue;
-                const HitPlan plan = planHit(here, rows, cols, player, d);
-                if (!plan.changesBoard())
-                    continue;
-                std::copy_n(here.begin(), rows, next.begin()); // only the stage's rows are read
-                applyHit(next, plan);
-                won = false;
-                if (!checkBoard(next, rows, cols, moves + 1, moveLimit, won))
-                    continue;
-                const auto hit = static_cast<std::uint16_t>(region.cells[r] * 4 + d);
-                if (won) {
-                    std::vector<std::uint16_t> hits{hit};
-                    for (std::size_t p = i; p != 0; p = positions.parent(p))
-                        hits.push_back(positions.hit(p));
-                    std::reverse(hits.begin(), hits.end());
-                    solution.solved = true;
-                    solution.hits = playHits(board, rows, cols, start, hits);
-                    return solution;
+        const Cell named = cellAt(positions.unpack(i, here), cols);
+        const Key key = positions.key(i);
+        const CellBits empty = emptyCells(here, rows, cols);
+        const CellBits region = regionOf(empty, rows, named);
+        for (int y = 0; y < rows; ++y) {
+            for (std::uint32_t bits = region[y]; bits != 0; bits &= bits - 1) {
+                const Cell player{std::countr_zero(bits), y};
+                for (int d = 0; d < 4; ++d) {
+                    // Most cells face nothing; looking first spares the search most of its work.
+                    const Cell target = neighbour(player, d);
+                    if (!insideStage(target, rows, cols) || here[target.y][target.x] == CellEmpty)
+                        continue;
+                    const HitPlan plan = planHit(here, rows, cols, player, d);
+                    if (!plan.changesBoard())
+                        continue;
+                    std::copy_n(here.begin(), rows, next.begin()); // only the stage's rows count
+                    applyHit(next, plan);
+                    // A hit changes the target and, when the block flies, the cell it lands on.
+                    const Cell landing = plan.flightCell(plan.distance);
+                    after = key;
+                    CellBits afterEmpty = empty;
+                    for (const Cell changed : {plan.target, landing}) {
+                        const int value = next[changed.y][changed.x];
+                        Positions::packCell(after, indexOf(changed, cols), value);
+                        setBit(afterEmpty, changed, value == CellEmpty);
+                    }
+                    const CellBits afterRegion = regionAfter(region, afterEmpty, rows, cols,
+                                                             player, plan.target, landing);
+                    positions.packRegion(after, regionName(afterRegion, cols));
+                    if (positions.contains(after))
+                        continue;
+                    won = false;
+                    if (!checkBoard(next, rows, cols, moves + 1, moveLimit, won))
+                        continue;
+                    const auto hit = static_cast<std::uint16_t>(indexOf(player, cols) * 4 + d);
+                    if (won) {
+                        std::vector<std::uint16_t> hits{hit};
+                        for (std::size_t p = i; p != 0; p = positions.parent(p))
+                            hits.push_back(positions.hit(p));
+                        std::reverse(hits.begin(), hits.end());
+                        solution.solved = true;
+                        solution.hits = playHits(board, rows, cols, start, hits);
+                        return solution;
+                    }
+                    positions.add(after, static_cast<std::uint32_t>(i), hit);
                 }
-                positions.pack(next, regionName(next, rows, cols, player));
-                positions.insert(static_cast<std::uint32_t>(i), hit);
             }
         }
     }

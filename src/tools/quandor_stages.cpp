@@ -128,8 +128,8 @@ bool solveOne(std::size_t number, const std::string& line) {
     else if (moves == stage.moveLimit)
         std::cout << moves << " of " << stage.moveLimit << " moves (no moves to spare)";
     else
-        std::cout << moves << " of " << stage.moveLimit << " moves ("
-                  << stage.moveLimit - moves << " to spare)";
+        std::cout << moves << " of " << stage.moveLimit << " moves (" << stage.moveLimit - moves
+                  << " to spare)";
     std::cout << ", " << solution.explored << " positions explored in " << std::fixed
               << std::setprecision(3) << took.count() << " s\n";
     for (const auto& hit : solution.hits)
@@ -173,8 +173,8 @@ struct SourceError {
 };
 
 // Appends the line of the stage whose rows are drawn; the stage's name is only for its designer.
-void appendStage(const std::vector<std::string>& rows, int moveLimit, int timeLimit,
-                 int headerNo, std::vector<std::string>& lines) {
+void appendStage(const std::vector<std::string>& rows, int moveLimit, int timeLimit, int headerNo,
+                 std::vector<std::string>& lines) {
     const auto rowCount = static_cast<int>(rows.size());
     const auto colCount = rows.empty() ? 0 : static_cast<int>(rows.front().size());
     if (rowCount < 1 || rowCount > MaxRows || colCount < 1 || colCount > MaxCols)

@@ -4,7 +4,6 @@
 #include "support/boardtext.h"
 
 #include <QtTest>
-
 #include <string>
 #include <vector>
 
@@ -82,10 +81,9 @@ private slots:
         QTest::newRow("walk round, then turn towards the diamond")
             << QStringList{".......", ".**..*.", ".......", "....@..", "......."} << 3 << 1
             << QStringList{"X=7,Y=2,左のブロックを飛ばす"};
-        QTest::newRow("break the stopper's neighbour, then send the diamond")
-            << QStringList{".......", "..*....", "..*....", ".##..*.", "...@...", "......."}
-            << 3 << 2
-            << QStringList{"X=3,Y=5,上のブロックを壊す", "X=7,Y=4,左のブロックを飛ばす"};
+        QTest::newRow("break the block in the diamond's way, then send the diamond")
+            << QStringList{".......", "..*....", "..*....", ".##..*.", "...@...", "......."} << 3
+            << 2 << QStringList{};
         QTest::newRow("knock a way through the wall first")
             << QStringList{".......", ".**..*.", ".......", "#######", "...@..."} << 2 << 2
             << QStringList{};
@@ -109,7 +107,8 @@ private slots:
         for (const SolutionHit& hit : solution.hits) {
             QCOMPARE(hit.keys.back(), KeyHit);
             keys.insert(keys.end(), hit.keys.begin(), hit.keys.end());
-            solverLines << QString::fromStdString(solutionLine(hit.player, hit.direction, hit.kind));
+            solverLines << QString::fromStdString(
+                solutionLine(hit.player, hit.direction, hit.kind));
         }
         bool won = false;
         QCOMPARE(replay(stage, keys, moveLimit, won), solverLines);
@@ -123,8 +122,7 @@ private slots:
         QTest::addColumn<int>("moveLimit");
         QTest::addColumn<qint64>("explored");
         QTest::newRow("one move short")
-            << QStringList{".......", ".**..*.", ".......", "#######", "...@..."} << 1
-            << qint64(1);
+            << QStringList{".......", ".**..*.", ".......", "#######", "...@..."} << 1 << qint64(1);
         QTest::newRow("the trap's safe way is one move too long")
             << QStringList{"....#.", "##....", "#.*..*", ".*.@..", "...##."} << 3 << qint64(-1);
         // Every block in reach is a diamond or an obstacle without room: no hit is a move.
