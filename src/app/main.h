@@ -96,26 +96,26 @@ public:
     QAction* mnuAbout = nullptr;
 
     // ---- Event handlers
-    void FormCreate();                                  // app/commands.cpp
-    void FormKeyDown(int key);                          // game/play.cpp; key is a Qt::Key
-    void mnuStartClick();                               // app/commands.cpp
-    void mnuGiveUpClick();                              // app/commands.cpp
-    void mnuPauseClick();                               // app/commands.cpp
-    void mnuAboutClick();                               // app/commands.cpp
-    void mnuSearchforHelpOnClick();                     // app/commands.cpp
-    void mnuExitClick();                                // app/commands.cpp
-    void btnUpClick();                                  // game/play.cpp
-    void btnLeftClick();                                // game/play.cpp
-    void btnRightClick();                               // game/play.cpp
-    void btnDownClick();                                // game/play.cpp
-    void btnHitClick();                                 // game/play.cpp
-    void timSecondTimer();                              // game/clock.cpp
-    void mnuStageEditClick();                           // editor/editor.cpp
-    void mnuStageDataOpenClick();                       // editor/editor.cpp
-    void mnuStageDataSaveClick();                       // editor/editor.cpp
+    void FormCreate();                                           // app/commands.cpp
+    void FormKeyDown(int key);                                   // game/play.cpp; key is a Qt::Key
+    void mnuStartClick();                                        // app/commands.cpp
+    void mnuGiveUpClick();                                       // app/commands.cpp
+    void mnuPauseClick();                                        // app/commands.cpp
+    void mnuAboutClick();                                        // app/commands.cpp
+    void mnuSearchforHelpOnClick();                              // app/commands.cpp
+    void mnuExitClick();                                         // app/commands.cpp
+    void btnUpClick();                                           // game/play.cpp
+    void btnLeftClick();                                         // game/play.cpp
+    void btnRightClick();                                        // game/play.cpp
+    void btnDownClick();                                         // game/play.cpp
+    void btnHitClick();                                          // game/play.cpp
+    void timSecondTimer();                                       // game/clock.cpp
+    void mnuStageEditClick();                                    // editor/editor.cpp
+    void mnuStageDataOpenClick();                                // editor/editor.cpp
+    void mnuStageDataSaveClick();                                // editor/editor.cpp
     void imgMainMouseDown(Qt::MouseButton button, int x, int y); // editor/editor.cpp
-    void updSecondClick();                              // editor/editor.cpp
-    void updCountClick();                               // editor/editor.cpp
+    void updSecondClick();                                       // editor/editor.cpp
+    void updCountClick();                                        // editor/editor.cpp
 
     // ---- Play flow (app/commands.cpp)
     void StartStage();

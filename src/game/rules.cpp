@@ -46,8 +46,8 @@ HitPlan planHit(const Board& board, int rows, int cols, Cell player, int directi
     for (Cell c = neighbour(*target, direction);
          insideStage(c, rows, cols) && at(board, c) == CellEmpty; c = neighbour(c, direction))
         ++plan.distance;
-    plan.kind = at(board, *target) == CellBlock && plan.distance == 0 ? HitKind::Break
-                                                                       : HitKind::Fly;
+    plan.kind =
+        at(board, *target) == CellBlock && plan.distance == 0 ? HitKind::Break : HitKind::Fly;
     return plan;
 }
 

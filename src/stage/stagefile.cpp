@@ -73,7 +73,7 @@ bool readStageFile(const std::string& path, std::vector<std::string>& lines) {
     if (std::filesystem::is_directory(path, error))
         return false;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                                 &std::fclose);
+                                                               &std::fclose);
     if (!file)
         return false;
     Record record;

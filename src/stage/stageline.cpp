@@ -72,8 +72,7 @@ bool parseStageLine(std::string_view line, StageFields target) {
         return false;
     for (int r = 0; r < target.rows; ++r)
         for (int c = 0; c < target.cols; ++c)
-            if (!assign(line, PosCells + r * target.cols + c, 1, 0, 9,
-                        target.board[r][c]))
+            if (!assign(line, PosCells + r * target.cols + c, 1, 0, 9, target.board[r][c]))
                 return false;
     return true;
 }

@@ -24,24 +24,22 @@ private slots:
         QTest::addColumn<int>("toX");
         QTest::addColumn<int>("toY");
         const Board open{};
-        QTest::newRow("facing a block, press again") << boardFrom({"...", ".#."}) << 16 << 20
-                                                     << 1 << 0 << DirDown << DirDown << false
-                                                     << 1 << 0;
-        QTest::newRow("new direction turns and steps")
-            << boardFrom({"...", ".#."}) << 16 << 20 << 1 << 0 << DirDown << DirLeft << true << 0
-            << 0;
-        QTest::newRow("left edge only turns") << open << 16 << 20 << 0 << 3 << DirDown << DirLeft
-                                              << true << 0 << 3;
-        QTest::newRow("top edge only turns") << open << 16 << 20 << 4 << 0 << DirUp << DirUp
-                                             << false << 4 << 0;
-        QTest::newRow("small stage's right edge") << open << 5 << 8 << 7 << 2 << DirDown
-                                                  << DirRight << true << 7 << 2;
-        QTest::newRow("small stage's bottom edge") << open << 5 << 8 << 3 << 4 << DirDown
-                                                   << DirDown << false << 3 << 4;
-        QTest::newRow("value 3 stops the player") << boardFrom({"..3"}) << 16 << 20 << 1 << 0
-                                                  << DirRight << DirRight << false << 1 << 0;
-        QTest::newRow("free way up") << open << 16 << 20 << 4 << 9 << DirDown << DirUp << true
-                                     << 4 << 8;
+        QTest::newRow("facing a block, press again") << boardFrom({"...", ".#."}) << 16 << 20 << 1
+                                                     << 0 << DirDown << DirDown << false << 1 << 0;
+        QTest::newRow("new direction turns and steps") << boardFrom({"...", ".#."}) << 16 << 20 << 1
+                                                       << 0 << DirDown << DirLeft << true << 0 << 0;
+        QTest::newRow("left edge only turns")
+            << open << 16 << 20 << 0 << 3 << DirDown << DirLeft << true << 0 << 3;
+        QTest::newRow("top edge only turns")
+            << open << 16 << 20 << 4 << 0 << DirUp << DirUp << false << 4 << 0;
+        QTest::newRow("small stage's right edge")
+            << open << 5 << 8 << 7 << 2 << DirDown << DirRight << true << 7 << 2;
+        QTest::newRow("small stage's bottom edge")
+            << open << 5 << 8 << 3 << 4 << DirDown << DirDown << false << 3 << 4;
+        QTest::newRow("value 3 stops the player")
+            << boardFrom({"..3"}) << 16 << 20 << 1 << 0 << DirRight << DirRight << false << 1 << 0;
+        QTest::newRow("free way up")
+            << open << 16 << 20 << 4 << 9 << DirDown << DirUp << true << 4 << 8;
     }
     void arrowPressTurnsAndSteps() {
         QFETCH(Board, board);
@@ -74,8 +72,7 @@ private slots:
         QTest::newRow("grey block at the stage's edge breaks")
             << boardFrom({"", ".@#"}) << 16 << 3 << DirRight << int(HitKind::Break) << 0;
         QTest::newRow("grey block before a block breaks")
-            << boardFrom({"", "", ".#", ".#"}) << 16 << 20 << DirDown << int(HitKind::Break)
-            << 0;
+            << boardFrom({"", "", ".#", ".#"}) << 16 << 20 << DirDown << int(HitKind::Break) << 0;
         QTest::newRow("grey block before a diamond breaks")
             << boardFrom({"", ".@#*"}) << 16 << 20 << DirRight << int(HitKind::Break) << 0;
         QTest::newRow("grey block before a value 3 breaks")
@@ -92,8 +89,8 @@ private slots:
             << boardFrom({"", ".@3"}) << 5 << 8 << DirRight << int(HitKind::Fly) << 5;
         QTest::newRow("flight stops at the small stage's edge")
             << boardFrom({"", "", ".#"}) << 6 << 20 << DirDown << int(HitKind::Fly) << 3;
-        QTest::newRow("empty cell in front") << boardFrom({}) << 16 << 20 << DirRight
-                                             << int(HitKind::None) << 0;
+        QTest::newRow("empty cell in front")
+            << boardFrom({}) << 16 << 20 << DirRight << int(HitKind::None) << 0;
         QTest::newRow("facing out of the stage")
             << boardFrom({"", "#", "", ""}) << 3 << 2 << DirRight << int(HitKind::None) << 0;
     }
@@ -130,10 +127,12 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("line");
         QTest::newRow("up, break") << DirUp << int(HitKind::Break) << "X=3,Y=5,上のブロックを壊す";
-        QTest::newRow("down, fly") << DirDown << int(HitKind::Fly) << "X=3,Y=5,下のブロックを飛ばす";
-        QTest::newRow("left, fly") << DirLeft << int(HitKind::Fly) << "X=3,Y=5,左のブロックを飛ばす";
-        QTest::newRow("right, break") << DirRight << int(HitKind::Break)
-                                      << "X=3,Y=5,右のブロックを壊す";
+        QTest::newRow("down, fly")
+            << DirDown << int(HitKind::Fly) << "X=3,Y=5,下のブロックを飛ばす";
+        QTest::newRow("left, fly")
+            << DirLeft << int(HitKind::Fly) << "X=3,Y=5,左のブロックを飛ばす";
+        QTest::newRow("right, break")
+            << DirRight << int(HitKind::Break) << "X=3,Y=5,右のブロックを壊す";
     }
     void solutionLinesNameThePlayersCell() {
         QFETCH(int, direction);
@@ -166,25 +165,24 @@ private slots:
             << boardFrom({"...*", "", "*.*"}) << 16 << 20 << 0 << 5 << false << false;
         QTest::newRow("line along the top row")
             << boardFrom({"..***"}) << 16 << 20 << 1 << 5 << false << true;
-        QTest::newRow("vertical line in column 0")
-            << boardFrom({"", "", "", "", "", "*", "*", "*"}) << 16 << 20 << 1 << 5 << false
-            << true;
-        QTest::newRow("vertical line from row 0") << boardFrom({"..*", "..*", "..*"}) << 16 << 20
-                                                  << 1 << 5 << true << true;
+        QTest::newRow("vertical line in column 0") << boardFrom({"", "", "", "", "", "*", "*", "*"})
+                                                   << 16 << 20 << 1 << 5 << false << true;
+        QTest::newRow("vertical line from row 0")
+            << boardFrom({"..*", "..*", "..*"}) << 16 << 20 << 1 << 5 << true << true;
         QTest::newRow("vertical line on a three-row stage")
             << boardFrom({"..*", "..*", "..*"}) << 3 << 20 << 1 << 5 << false << true;
-        QTest::newRow("gap in the row") << boardFrom({"", "...**.*"}) << 16 << 20 << 1 << 5
-                                        << true << false;
-        QTest::newRow("diagonal is no line") << boardFrom({"", ".*", "..*", "...*"}) << 16 << 20
-                                             << 1 << 5 << true << false;
+        QTest::newRow("gap in the row")
+            << boardFrom({"", "...**.*"}) << 16 << 20 << 1 << 5 << true << false;
+        QTest::newRow("diagonal is no line")
+            << boardFrom({"", ".*", "..*", "...*"}) << 16 << 20 << 1 << 5 << true << false;
         QTest::newRow("line reaching the last column of a small stage")
             << boardFrom({"", ".........***"}) << 10 << 12 << 1 << 5 << true << true;
         QTest::newRow("diamond on the small stage's last row")
             << boardFrom({"", "", "...*.*", "", "", "", "", "", "", "..*"}) << 10 << 12 << 1 << 5
             << true << false;
         QTest::newRow("diamonds outside a small stage are not seen")
-            << boardFrom({"", "", "", "", "", "", "", "", "", "", "", "", "..***"}) << 10 << 12
-            << 1 << 5 << true << false;
+            << boardFrom({"", "", "", "", "", "", "", "", "", "", "", "", "..***"}) << 10 << 12 << 1
+            << 5 << true << false;
         QTest::newRow("grey blocks and obstacles are not diamonds")
             << boardFrom({"###", "333", "", ".#**"}) << 16 << 20 << 1 << 5 << true << false;
         QTest::newRow("one-row stage counts its row once")

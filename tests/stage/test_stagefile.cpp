@@ -4,7 +4,6 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <fstream>
 
 using namespace quandor;
@@ -39,15 +38,18 @@ private slots:
         Record record = recordOf({16, 20, 2, 3, 0, 45, 0x01, 0x2C, 0x61});
         const std::string line = recordToLine(record);
         QCOMPARE(line.size(), std::size_t(1006));
-        QVERIFY(line.starts_with("16200203045300" "1201"));
+        QVERIFY(line.starts_with("16200203045300"
+                                 "1201"));
         QCOMPARE(line.find_first_not_of('0', 18), std::string::npos);
     }
 
     void cellsPackTwoBitsEachFromTheHighEnd() {
-        const auto record = lineToRecord("01040000001001" "1201");
+        const auto record = lineToRecord("01040000001001"
+                                         "1201");
         QVERIFY(record);
         QCOMPARE(int((*record)[8]), 0x61);
-        const auto three = lineToRecord("01040000001010" "3");
+        const auto three = lineToRecord("01040000001010"
+                                        "3");
         QCOMPARE(int((*three)[8]), 0xC0);
     }
 
@@ -118,8 +120,8 @@ private slots:
         QFETCH(int, stages);
         QTemporaryDir dir;
         std::vector<std::string> lines{"left over"};
-        QVERIFY(readStageFile(writeFile(dir, "f.sdt", std::string(std::size_t(size), '\x11')),
-                              lines));
+        QVERIFY(
+            readStageFile(writeFile(dir, "f.sdt", std::string(std::size_t(size), '\x11')), lines));
         QCOMPARE(int(lines.size()), stages);
     }
 

@@ -4,13 +4,12 @@
 #include "app/seam.h"
 
 #include <QStringList>
-
 #include <functional>
 
 class FakeSeam final : public Seam {
 public:
-    QStringList log;   // "wait 1000", "repaint", "beep", in the order they happened
-    qint64 clock = 0;  // what nowMs() answers; wait() moves it on
+    QStringList log;  // "wait 1000", "repaint", "beep", in the order they happened
+    qint64 clock = 0; // what nowMs() answers; wait() moves it on
     std::function<void(int ms)> onWait; // runs before a wait is logged, e.g. to note the banner
 
     void wait(int ms) override {

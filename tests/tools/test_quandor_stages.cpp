@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <fstream>
 
 using namespace quandor;
@@ -28,7 +27,14 @@ Run run(const QStringList& args) {
 
 // A playable 5 x 6 stage: three diamonds apart, away from the edges.
 std::string playableLine() {
-    return "05060000" "003" "060" "000000" "020200" "000000" "000200" "000000";
+    return "05060000"
+           "003"
+           "060"
+           "000000"
+           "020200"
+           "000000"
+           "000200"
+           "000000";
 }
 
 } // namespace
