@@ -108,8 +108,8 @@ bool joinedAround(const CellBits& empty, int rows, int cols, Cell c) {
 // beside the player and fill the cell a flying block lands on: the region gains the one and loses
 // the other, unless the target opens the way to more cells or the landing cell cuts the region.
 // Only then is it flooded again.
-CellBits regionAfter(const CellBits& region, const CellBits& empty, int rows, int cols,
-                     Cell player, Cell target, Cell landing) {
+CellBits regionAfter(const CellBits& region, const CellBits& empty, int rows, int cols, Cell player,
+                     Cell target, Cell landing) {
     CellBits after = region;
     setBit(after, target, true);
     setBit(after, landing, isSet(empty, landing));
@@ -347,8 +347,8 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
                         Positions::packCell(after, indexOf(changed, cols), value);
                         setBit(afterEmpty, changed, value == CellEmpty);
                     }
-                    const CellBits afterRegion = regionAfter(region, afterEmpty, rows, cols,
-                                                             player, plan.target, landing);
+                    const CellBits afterRegion =
+                        regionAfter(region, afterEmpty, rows, cols, player, plan.target, landing);
                     positions.packRegion(after, regionName(afterRegion, cols));
                     if (positions.contains(after))
                         continue;

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -165,7 +166,7 @@ A stage source holds stages one after the other:
 
 The header gives the name, the move limit and the time limit in seconds; the rows of the board
 follow, drawn with '.' empty, '#' grey block, '*' diamond and '@' the player on an empty cell.
-Blank lines and comments may stand anywhere. */
+Blank lines and comments may stand between stages. */
 
 struct SourceError {
     int lineNo;
@@ -179,6 +180,7 @@ void appendStage(const std::vector<std::string>& rows, int moveLimit, int timeLi
     const auto colCount = rows.empty() ? 0 : static_cast<int>(rows.front().size());
     if (rowCount < 1 || rowCount > MaxRows || colCount < 1 || colCount > MaxCols)
         throw SourceError{headerNo, "the board must have 1 to 16 rows of 1 to 20 cells"};
+    constexpr std::string_view cells = ".#*"; // in the order of their values
     Board board{};
     int players = 0;
     Cell player;
@@ -187,12 +189,11 @@ void appendStage(const std::vector<std::string>& rows, int moveLimit, int timeLi
         if (static_cast<int>(rows[r].size()) != colCount)
             throw SourceError{lineNo, "every row of a board must be as wide as the first"};
         for (int c = 0; c < colCount; ++c) {
-            const std::string cells = ".#*";
             const char mark = rows[r][c];
             if (mark == '@') {
                 ++players;
                 player = {c, r};
-            } else if (cells.find(mark) != std::string::npos) {
+            } else if (cells.find(mark) != std::string_view::npos) {
                 board[r][c] = static_cast<int>(cells.find(mark));
             } else {
                 throw SourceError{lineNo, std::string("unknown cell '") + mark + "'"};

@@ -35,6 +35,16 @@ Drawn drawn(const QStringList& rows) {
     return stage;
 }
 
+struct Solved {
+    Drawn stage;
+    Solution solution;
+};
+
+Solved solveDrawn(const QStringList& rows, int moveLimit) {
+    const Drawn stage = drawn(rows);
+    return {stage, solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit)};
+}
+
 // Plays the presses from the start, facing down, as the game does. Every hit must change the board
 // and leave a position that can go on; returns the solution lines of the hits and, through won,
 // whether the last position is cleared.
@@ -97,9 +107,7 @@ private slots:
         QFETCH(int, moveLimit);
         QFETCH(int, fewest);
         QFETCH(QStringList, lines);
-        const Drawn stage = drawn(rows);
-        const Solution solution =
-            solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit);
+        const auto [stage, solution] = solveDrawn(rows, moveLimit);
         QVERIFY(solution.solved);
         QCOMPARE(static_cast<int>(solution.hits.size()), fewest);
         std::vector<int> keys;
@@ -135,9 +143,7 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(int, moveLimit);
         QFETCH(qint64, explored);
-        const Drawn stage = drawn(rows);
-        const Solution solution =
-            solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit);
+        const Solution solution = solveDrawn(rows, moveLimit).solution;
         QVERIFY(!solution.solved);
         QVERIFY(solution.hits.empty());
         if (explored >= 0)

@@ -44,6 +44,12 @@ class TestQuandorStages : public QObject {
 
     QTemporaryDir dir;
 
+    QString sourceOf(const std::string& text) {
+        const QString path = dir.filePath(QStringLiteral("test.stages"));
+        std::ofstream(path.toStdString()) << text;
+        return path;
+    }
+
     QString fileOf(const std::vector<std::string>& lines, const char* name) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         std::ofstream(path.toStdString(), std::ios::binary) << *encodeStageFile(lines);
@@ -86,6 +92,90 @@ private slots:
         QCOMPARE(run({QStringLiteral("check"), fileOf({playableLine()}, "good.sdt")}).exitCode, 0);
     }
 
+    void buildWritesTheStagesOfASource() {
+        const QString source = sourceOf(";  stages for a test\n"
+                                        "stage \"Small\" moves 5 time 60\n"
+                                        ".#*\n"
+                                        "@.*\n"
+                                        "*..\n"
+                                        "\n"
+                                        "   ; a comment may be indented\n"
+                                        "stage \"Wide\" moves 12 time 999\n"
+                                        "..*..*.*.@..........\n");
+        const QString out = dir.filePath(QStringLiteral("built.sdt"));
+        const Run build = run({QStringLiteral("build"), source, out});
+        QCOMPARE(build.exitCode, 0);
+        std::vector<std::string> lines;
+        QVERIFY(readStageFile(out.toStdString(), lines));
+        QCOMPARE(lines.size(), std::size_t(2));
+        QCOMPARE(lines[0].substr(0, 23), std::string("03030100005060"
+                                                     "012002200"));
+        QCOMPARE(lines[1].substr(0, 34), std::string("01200009012999"
+                                                     "00200202000000000000"));
+    }
+
+    void buildNamesTheLineOfAMistake_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString header = QStringLiteral("stage \"S\" moves 5 time 60\n");
+        QTest::newRow("unknown cell") << header + "@*.\n.x*\n"
+                                      << ":3: unknown cell 'x'";
+        QTest::newRow("ragged row") << header + "@*..\n.**\n"
+                                    << ":3: every row";
+        QTest::newRow("no player") << header + "**.\n..*\n"
+                                   << ":1: a board needs exactly one";
+        QTest::newRow("two players") << header + "@*@\n.**\n"
+                                     << ":1: a board needs exactly one";
+        QTest::newRow("gap in a board") << header + "@**\n\n..*\n"
+                                        << ":4: the rows of a board";
+        QTest::newRow("row before any header") << "@**\n" + header << ":1: a board row before";
+        QTest::newRow("limit too large")
+            << QStringLiteral("stage \"S\" moves 1000 time 60\n@**\n") << ":1: expected: stage";
+        QTest::newRow("no name") << QStringLiteral("stage moves 5 time 60\n@**\n")
+                                 << ":1: expected: stage";
+        QTest::newRow("board too wide") << header + "@**..................\n"
+                                        << ":1: the board must have";
+        QTest::newRow("empty source") << QStringLiteral("; nothing\n") << ":1: no stages";
+    }
+    void buildNamesTheLineOfAMistake() {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        const QString source = sourceOf(text.toStdString());
+        const QString out = dir.filePath(QStringLiteral("failed.sdt"));
+        const Run build = run({QStringLiteral("build"), source, out});
+        QCOMPARE(build.exitCode, 1);
+        QVERIFY2(build.err.startsWith(source + error), qPrintable(build.err));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void solveShowsTheFewestMovesAndTheirKeys() {
+        Board board{};
+        board[2] = {0, 2, 2, 0, 0, 2};
+        const std::string oneMove = stageLine(5, 7, 2, 6, 2, 60, board);
+        // Every block in reach is a diamond or an obstacle without room: no hit is a move.
+        Board stuck{};
+        stuck[0] = {0, 0, 1};
+        stuck[1] = {0, 1, 2, 1};
+        stuck[2] = {1, 2, 0, 3, 1};
+        stuck[3] = {0, 1, 2, 1};
+        stuck[4] = {0, 0, 1};
+        const std::string noMove = stageLine(5, 5, 2, 2, 9, 60, stuck);
+        const QString path = fileOf({oneMove, noMove}, "solve.sdt");
+
+        const Run solve = run({QStringLiteral("solve"), path});
+        QCOMPARE(solve.exitCode, 1);
+        const QStringList out = solve.out.split('\n');
+        QVERIFY2(out[0].startsWith("stage 1: 1 of 2 moves (1 to spare), 1 positions explored in "),
+                 qPrintable(solve.out));
+        QCOMPARE(out[1], QStringLiteral("  X=7,Y=3,左のブロックを飛ばす  ← Space"));
+        QVERIFY(out[2].startsWith("stage 2: unsolvable within the limit of 9 moves, 1 positions"));
+
+        const Run first = run({QStringLiteral("solve"), path, QStringLiteral("--stage"), "1"});
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY(first.out.startsWith("stage 1: ") && !first.out.contains("stage 2"));
+        QCOMPARE(run({QStringLiteral("solve"), path, QStringLiteral("--stage"), "3"}).exitCode, 1);
+    }
+
     void wrongUseIsReported_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -93,6 +183,10 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"play", "x.sdt"} << 2;
         QTest::newRow("missing file argument") << QStringList{"dump"} << 2;
         QTest::newRow("unreadable file") << QStringList{"dump", "/nonexistent/q.sdt"} << 1;
+        QTest::newRow("stage number 0") << QStringList{"solve", "x.sdt", "--stage", "0"} << 2;
+        QTest::newRow("build without OUT") << QStringList{"build", "x.stages"} << 2;
+        QTest::newRow("unreadable source")
+            << QStringList{"build", "/nonexistent/q.stages", "q.sdt"} << 1;
     }
     void wrongUseIsReported() {
         QFETCH(QStringList, args);
