@@ -131,6 +131,38 @@ int regionName(const CellBits& region, int cols) {
     return r * cols + std::countr_zero(region[r]);
 }
 
+/* ---- How far a position is from a line */
+
+// Only a diamond's flight can make a line, and it makes one only beside two diamonds that already
+// stand in a row or a column with at most one cell between them.
+bool closePair(const Board& board, int rows, int cols, const std::vector<Cell>& diamonds) {
+    for (const Cell d : diamonds) {
+        for (int step = 1; step <= 2; ++step) {
+            if (d.x + step < cols && board[d.y][d.x + step] == CellDiamond)
+                return true;
+            if (d.y + step < rows && board[d.y + step][d.x] == CellDiamond)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The fewest moves that could still make a line from a position that has none: one beside a close
+// pair, else two (a diamond to join another, then the third). Positions that cannot make a line in
+// the moves left are not worth storing.
+int movesToLine(const Board& board, int rows, int cols, const std::vector<Cell>& diamonds) {
+    return closePair(board, rows, cols, diamonds) ? 1 : 2;
+}
+
+std::vector<Cell> diamondsOf(const Board& board, int rows, int cols) {
+    std::vector<Cell> diamonds;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (board[r][c] == CellDiamond)
+                diamonds.push_back({c, r});
+    return diamonds;
+}
+
 /* ---- Positions seen by the search */
 
 // A position packs the board at two bits a cell over the stage's cells, then the region's name in
@@ -292,17 +324,12 @@ std::vector<SolutionHit> playHits(Board board, int rows, int cols, Cell start,
     return played;
 }
 
-} // namespace
-
-Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit) {
-    Solution solution;
+// Breadth first by moves within moveLimit, adding the positions it expands to solution.explored.
+// Returns whether the limit cut off any move: when it did not, more moves find nothing new.
+bool searchWithin(const Board& board, int rows, int cols, Cell start, int moveLimit,
+                  Solution& solution) {
+    bool cut = false;
     bool won = false;
-    if (!checkBoard(board, rows, cols, 0, moveLimit, won))
-        return solution;
-    solution.solved = won;
-    if (won)
-        return solution;
-
     Positions positions(rows, cols);
     const CellBits startRegion = regionOf(emptyCells(board, rows, cols), rows, start);
     const Key startKey = positions.pack(board, regionName(startRegion, cols));
@@ -325,21 +352,45 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
         const Key key = positions.key(i);
         const CellBits empty = emptyCells(here, rows, cols);
         const CellBits region = regionOf(empty, rows, named);
+        // Moves left after the next one. A grey block's flight leaves the diamonds where they are,
+        // so it is worth trying only when the diamonds are not already as far from a line as the
+        // moves allow.
+        const int movesLeft = moveLimit - moves - 1;
+        const std::vector<Cell> diamonds = diamondsOf(here, rows, cols);
+        const bool greyHitsCount = movesToLine(here, rows, cols, diamonds) <= movesLeft;
+        std::vector<Cell> diamondsAfter;
         for (int y = 0; y < rows; ++y) {
             for (std::uint32_t bits = region[y]; bits != 0; bits &= bits - 1) {
                 const Cell player{std::countr_zero(bits), y};
                 for (int d = 0; d < 4; ++d) {
                     // Most cells face nothing; looking first spares the search most of its work.
                     const Cell target = neighbour(player, d);
-                    if (!insideStage(target, rows, cols) || here[target.y][target.x] == CellEmpty)
+                    if (!insideStage(target, rows, cols))
+                        continue;
+                    const int hitValue = here[target.y][target.x];
+                    if (hitValue == CellEmpty)
                         continue;
                     const HitPlan plan = planHit(here, rows, cols, player, d);
+                    if (hitValue != CellDiamond && !greyHitsCount) {
+                        cut |= plan.changesBoard();
+                        continue;
+                    }
                     if (!plan.changesBoard())
                         continue;
                     std::copy_n(here.begin(), rows, next.begin()); // only the stage's rows count
                     applyHit(next, plan);
                     // A hit changes the target and, when the block flies, the cell it lands on.
                     const Cell landing = plan.flightCell(plan.distance);
+                    // With no move left the board check below ends a position without a line;
+                    // with one left, a position needs a close pair.
+                    if (hitValue == CellDiamond && movesLeft > 0) {
+                        diamondsAfter = diamonds;
+                        std::replace(diamondsAfter.begin(), diamondsAfter.end(), target, landing);
+                        if (movesToLine(next, rows, cols, diamondsAfter) > movesLeft) {
+                            cut = true;
+                            continue;
+                        }
+                    }
                     after = key;
                     CellBits afterEmpty = empty;
                     for (const Cell changed : {plan.target, landing}) {
@@ -353,8 +404,10 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
                     if (positions.contains(after))
                         continue;
                     won = false;
-                    if (!checkBoard(next, rows, cols, moves + 1, moveLimit, won))
+                    if (!checkBoard(next, rows, cols, moves + 1, moveLimit, won)) {
+                        cut |= movesLeft == 0;
                         continue;
+                    }
                     const auto hit = static_cast<std::uint16_t>(indexOf(player, cols) * 4 + d);
                     if (won) {
                         std::vector<std::uint16_t> hits{hit};
@@ -363,13 +416,30 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
                         std::reverse(hits.begin(), hits.end());
                         solution.solved = true;
                         solution.hits = playHits(board, rows, cols, start, hits);
-                        return solution;
+                        return true;
                     }
                     positions.add(after, static_cast<std::uint32_t>(i), hit);
                 }
             }
         }
     }
+    return cut;
+}
+
+} // namespace
+
+Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit) {
+    Solution solution;
+    bool won = false;
+    if (!checkBoard(board, rows, cols, 0, moveLimit, won))
+        return solution;
+    solution.solved = won;
+    // The last two moves of a search are pruned hard, and the moves before them are few, so
+    // searching within one move more at a time finds the fewest moves sooner than one search
+    // within the stage's limit.
+    for (int limit = 1; !solution.solved && limit <= moveLimit; ++limit)
+        if (!searchWithin(board, rows, cols, start, limit, solution))
+            break;
     return solution;
 }
 

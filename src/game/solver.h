@@ -27,9 +27,10 @@ struct Solution {
     std::int64_t explored = 0;     // positions the search expanded
 };
 
-// Searches every play from the player at start, facing down, breadth first by moves. Walking is
-// free, so a position is the board and the region the player can walk in. Hits that change
-// nothing are no moves and are skipped; dead ends are never expanded. solved stays false when no
+// Searches every play from the player at start, facing down, breadth first by moves, within one
+// move more at a time. Walking is free, so a position is the board and the region the player can
+// walk in. Hits that change nothing are no moves and are skipped; dead ends are never expanded, nor
+// positions whose diamonds are too far from a line for the moves left. solved stays false when no
 // play clears the stage within moveLimit moves.
 Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit);
 
