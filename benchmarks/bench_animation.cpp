@@ -23,6 +23,7 @@ public:
     void wait(int) override {}
     qint64 nowMs() override { return realSeam().nowMs(); }
     void repaintNow(QWidget& widget) override { realSeam().repaintNow(widget); }
+    void settle() override { realSeam().settle(); }
     void beep() override {}
 };
 

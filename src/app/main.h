@@ -128,10 +128,11 @@ public:
     QString StageFilePath() const; // the program's own path with the extension ".sdt"
 
     // ---- Play (game/play.cpp)
-    void HitBlock(int x, int y); // game/hit.cpp, like the three below
+    void HitBlock(int x, int y); // game/hit.cpp, like the four below
     void MoveBlock(int toX, int toY, int fromX, int fromY);
     void BreakBlock(int x, int y);
     bool CheckBoard(bool& won);
+    void ShowSolutionList(); // modal, until the user closes it
 
     // ---- Stage clock (game/clock.cpp)
     void StartClock();

@@ -13,6 +13,7 @@ public:
     void wait(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
     qint64 nowMs() override { return clock.elapsed(); }
     void repaintNow(QWidget& widget) override { widget.repaint(); }
+    void settle() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void beep() override { QApplication::beep(); }
 
 private:

@@ -15,6 +15,9 @@ public:
     virtual qint64 nowMs() = 0;
     // Paints the widget at once, before the caller blocks.
     virtual void repaintNow(QWidget& widget) = 0;
+    // Lets the window system redraw what a closed dialog uncovered, which a blocking wait right
+    // after it would leave stale on a screen without a compositor. Input stays queued.
+    virtual void settle() = 0;
     virtual void beep() = 0;
 };
 

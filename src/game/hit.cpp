@@ -29,20 +29,13 @@ void endPlay(TfmMainQuandor& w) {
     w.mnuGiveUpClick();
 }
 
-// The hits of the stage, shown modally until the user closes the dialog.
-void showSolution(TfmMainQuandor& w) {
-    const auto dialog = std::make_unique<TfmCountList>(&w); // also becomes fmCountList
-    dialog->memMain->setPlainText(w.memCountList.lines().join(QLatin1Char('\n')));
-    dialog->exec();
-}
-
 void stageCleared(TfmMainQuandor& w) {
     w.stbPanel0->clear();
     // Stopped before the dialog, so no time runs out behind it.
     w.timSecond->stop();
     const bool testPlay = w.mnuStageEdit->isChecked();
     if (testPlay || w.FMoveCount < w.FMoveLimit)
-        showSolution(w);
+        w.ShowSolutionList();
 
     if (w.FStageNo < w.memStageData.count() - 1) {
         w.ShowBanner(QStringLiteral("ステージ %1 クリア!!").arg(w.FStageNo + 1), StageClearedMs);
@@ -123,4 +116,13 @@ void TfmMainQuandor::BreakBlock(int x, int y) {
 
 bool TfmMainQuandor::CheckBoard(bool& won) {
     return quandor::checkBoard(FBoard, FRows, FCols, FMoveCount, FMoveLimit, won);
+}
+
+// The hits of the stage, shown modally until the user closes the dialog.
+void TfmMainQuandor::ShowSolutionList() {
+    auto dialog = std::make_unique<TfmCountList>(this); // also becomes fmCountList
+    dialog->memMain->setPlainText(memCountList.lines().join(QLatin1Char('\n')));
+    dialog->exec();
+    dialog.reset();
+    seam.settle(); // the banners that follow block the event loop
 }

@@ -111,6 +111,10 @@ void TestOutcome::clearedWithMovesToSpare() {
     QVERIFY(dialog.ownedByWindow);
     QCOMPARE(play.banners,
              (QStringList{"dialog", "ステージ 1 クリア!!|700", "ステージ 2 スタート!!|1000"}));
+    // What the dialog covered is redrawn before the banner blocks the event loop.
+    const qsizetype settled = play.seam.log.indexOf(QStringLiteral("settle"));
+    QVERIFY(settled >= 0);
+    QVERIFY(settled < play.seam.log.indexOf(QStringLiteral("wait 700")));
     QCOMPARE(play.w.FStageNo, 1);
     QCOMPARE(play.w.FReachedStageNo, 1);
     QVERIFY(play.w.FPlaying);

@@ -1,4 +1,5 @@
-// A seam that never waits: it logs every wait, repaint and beep in order and moves its own clock.
+// A seam that never waits: it logs every wait, repaint, settle and beep in order and moves its own
+// clock.
 #pragma once
 
 #include "app/seam.h"
@@ -8,7 +9,7 @@
 
 class FakeSeam final : public Seam {
 public:
-    QStringList log;  // "wait 1000", "repaint", "beep", in the order they happened
+    QStringList log;  // "wait 1000", "repaint", "settle", "beep", in the order they happened
     qint64 clock = 0; // what nowMs() answers; wait() moves it on
     std::function<void(int ms)> onWait; // runs before a wait is logged, e.g. to note the banner
 
@@ -20,5 +21,6 @@ public:
     }
     qint64 nowMs() override { return clock; }
     void repaintNow(QWidget&) override { log << QStringLiteral("repaint"); }
+    void settle() override { log << QStringLiteral("settle"); }
     void beep() override { log << QStringLiteral("beep"); }
 };
