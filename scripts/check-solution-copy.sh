@@ -84,12 +84,7 @@ fi
 # ---- Esc closes it, and the play ends
 
 xdotool key Escape
-for _ in $(seq 20); do
-    [ -z "$(xdotool search --onlyvisible --name '^解答リスト$' 2>/dev/null)" ] && break
-    sleep 0.25
-done
-[ -z "$(xdotool search --onlyvisible --name '^解答リスト$' 2>/dev/null)" ] ||
-    fail "Esc did not close the dialog"
+window_gone '^解答リスト$' || fail "Esc did not close the dialog"
 sleep 2 # the all-clear banner
 shoot "$shots/ended.png"
 [ "$(board_mean "$shots/ended.png")" = 0 ] || fail "the board did not return to idle"

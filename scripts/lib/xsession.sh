@@ -60,6 +60,15 @@ window_named() {
     timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 
+# window_gone PATTERN: true once no visible window's title matches, within 5 seconds.
+window_gone() {
+    for _ in $(seq 20); do
+        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
 # The main window below its menu bar: the client area is 640 x 406.
 shoot() {
     import -window "$quandor_window" "$1"
