@@ -56,8 +56,8 @@ Stage drawn(const std::string& name, const std::vector<std::string>& rows, int m
     return stage;
 }
 
-// Whole 16 x 20 boards with few blocks: the player reaches nearly everything, so every block can be
-// hit from every side and the search fans out as far as the board allows.
+// Whole 16 x 20 boards: the player reaches nearly everything, so every block can be hit from every
+// side and the search fans out as far as the board allows.
 std::vector<Stage> openStages() {
     return {
         // No play clears it within the limit: every position up to it is searched.
@@ -96,6 +96,15 @@ std::vector<Stage> openStages() {
                ".........*..........", "....................", "....#...............",
                "...................."},
               8),
+        // Thirty blocks in reach: many hits from every cell, none of them clearing within five.
+        drawn("crowded/thirty",
+              {"....................", ".......*............", ".............#....#.",
+               "#..........*...##...", "...........#........", "....................",
+               "........#.#.#....##.", "................*#..", "................##..",
+               "..#..#....#........#", ".@....#...#.....#...", "....................",
+               "......##............", "......#.............", ".#..#...##.....#....",
+               "#..................."},
+              5),
     };
 }
 
