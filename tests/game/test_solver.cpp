@@ -4,6 +4,10 @@
 #include "support/boardtext.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,77 @@ QStringList replay(Drawn stage, const std::vector<int>& keys, int moveLimit, boo
     return lines;
 }
 
+// Fails the test unless the keys of a solution, played from the start, make exactly its hits and
+// clear the stage; solverLines gets the solution's own lines.
+void verifyKeysPlay(const Drawn& stage, const Solution& solution, int moveLimit,
+                    QStringList& solverLines) {
+    std::vector<int> keys;
+    for (const SolutionHit& hit : solution.hits) {
+        QCOMPARE(hit.keys.back(), KeyHit);
+        keys.insert(keys.end(), hit.keys.begin(), hit.keys.end());
+        solverLines << QString::fromStdString(solutionLine(hit.player, hit.direction, hit.kind));
+    }
+    bool won = false;
+    QCOMPARE(replay(stage, keys, moveLimit, won), solverLines);
+    QVERIFY(won || solution.hits.empty()); // no hits: the stage was cleared at the start
+}
+
+// The fewest moves by a plain search over every key press from the start, facing down: arrows
+// cost nothing, a hit that changes the board costs one move and must leave a position that can go
+// on. -1 when no play clears the stage within the limit.
+int fewestByKeys(const Drawn& stage, int moveLimit) {
+    struct State {
+        Board board;
+        Cell player;
+        int facing;
+        int moves;
+    };
+    const auto keyOf = [&](const State& s) {
+        std::string key;
+        for (int y = 0; y < stage.rows; ++y)
+            for (int x = 0; x < stage.cols; ++x)
+                key += static_cast<char>('0' + s.board[y][x]);
+        return key + char('a' + s.player.x) + char('a' + s.player.y) + char('0' + s.facing);
+    };
+    bool wonAtStart = false;
+    if (!checkBoard(stage.board, stage.rows, stage.cols, 0, moveLimit, wonAtStart))
+        return -1;
+    if (wonAtStart)
+        return 0;
+    std::deque<State> queue{{stage.board, stage.player, DirDown, 0}};
+    std::map<std::string, int> seen{{keyOf(queue.front()), 0}};
+    while (!queue.empty()) {
+        const State here = queue.front();
+        queue.pop_front();
+        if (seen[keyOf(here)] < here.moves)
+            continue;
+        for (int d = 0; d < 4; ++d) {
+            const PlayerMove move =
+                movePlayer(here.board, stage.rows, stage.cols, here.player, here.facing, d);
+            const State next{here.board, move.position, move.direction, here.moves};
+            const auto [it, added] = seen.try_emplace(keyOf(next), next.moves);
+            if (added || it->second > next.moves) {
+                it->second = next.moves;
+                queue.push_front(next); // free: searched before the positions a move further
+            }
+        }
+        const HitPlan plan = planHit(here.board, stage.rows, stage.cols, here.player, here.facing);
+        if (!plan.changesBoard())
+            continue;
+        State next = here;
+        applyHit(next.board, plan);
+        ++next.moves;
+        bool won = false;
+        if (!checkBoard(next.board, stage.rows, stage.cols, next.moves, moveLimit, won))
+            continue;
+        if (won)
+            return next.moves; // the first move count to win is the fewest: moves only grow
+        if (seen.try_emplace(keyOf(next), next.moves).second)
+            queue.push_back(next);
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestSolver : public QObject {
@@ -110,19 +185,53 @@ private slots:
         const auto [stage, solution] = solveDrawn(rows, moveLimit);
         QVERIFY(solution.solved);
         QCOMPARE(static_cast<int>(solution.hits.size()), fewest);
-        std::vector<int> keys;
         QStringList solverLines;
-        for (const SolutionHit& hit : solution.hits) {
-            QCOMPARE(hit.keys.back(), KeyHit);
-            keys.insert(keys.end(), hit.keys.begin(), hit.keys.end());
-            solverLines << QString::fromStdString(
-                solutionLine(hit.player, hit.direction, hit.kind));
-        }
-        bool won = false;
-        QCOMPARE(replay(stage, keys, moveLimit, won), solverLines);
-        QVERIFY(won);
+        verifyKeysPlay(stage, solution, moveLimit, solverLines);
         if (!lines.isEmpty())
             QCOMPARE(solverLines, lines);
+    }
+
+    // Random small boards, a fixed seed: the solver's fewest moves (or none) match the plain
+    // search's on every one, and its keys play its solution.
+    void agreesWithAPlainSearchOverEveryKey() {
+        std::mt19937 random(20261215);
+        int solvedCount = 0;
+        for (int round = 0; round < 300; ++round) {
+            Drawn stage;
+            stage.rows = std::uniform_int_distribution(4, 5)(random);
+            stage.cols = std::uniform_int_distribution(4, 6)(random);
+            // Diamonds off the edges, or most boards would be dead ends from the start.
+            std::vector<Cell> cells;
+            for (int y = 0; y < stage.rows; ++y)
+                for (int x = 0; x < stage.cols; ++x)
+                    cells.push_back({x, y});
+            std::shuffle(cells.begin(), cells.end(), random);
+            std::stable_partition(cells.begin(), cells.end(), [&stage](Cell c) {
+                return c.x > 0 && c.y > 0 && c.x < stage.cols - 1 && c.y < stage.rows - 1;
+            });
+            for (std::size_t i = 0; i < 3; ++i)
+                stage.board[cells[i].y][cells[i].x] = CellDiamond;
+            std::shuffle(cells.begin() + 3, cells.end(), random);
+            const auto blocks = std::uniform_int_distribution<std::size_t>(0, 5)(random);
+            for (std::size_t i = 3; i < blocks + 3; ++i)
+                stage.board[cells[i].y][cells[i].x] = CellBlock;
+            stage.player = cells[blocks + 3];
+            const int moveLimit = std::uniform_int_distribution(1, 5)(random);
+
+            const int expected = fewestByKeys(stage, moveLimit);
+            const Solution solution =
+                solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit);
+            const int found = solution.solved ? static_cast<int>(solution.hits.size()) : -1;
+            QCOMPARE(found, expected);
+            if (!solution.solved)
+                continue;
+            ++solvedCount;
+            QStringList solverLines;
+            verifyKeysPlay(stage, solution, moveLimit, solverLines);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY2(solvedCount >= 50, "too few solvable boards to compare the plays");
     }
 
     void tellsWhenNoPlayClearsTheStage_data() {
