@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <string_view>
 
 namespace quandor {
@@ -135,23 +136,45 @@ int regionName(const CellBits& region, int cols) {
 
 // Only a diamond's flight can make a line, and it makes one only beside two diamonds that already
 // stand in a row or a column with at most one cell between them.
-bool closePair(const Board& board, int rows, int cols, const std::vector<Cell>& diamonds) {
-    for (const Cell d : diamonds) {
-        for (int step = 1; step <= 2; ++step) {
-            if (d.x + step < cols && board[d.y][d.x + step] == CellDiamond)
-                return true;
-            if (d.y + step < rows && board[d.y + step][d.x] == CellDiamond)
+bool closePair(const std::vector<Cell>& diamonds) {
+    for (std::size_t i = 0; i < diamonds.size(); ++i) {
+        for (std::size_t j = i + 1; j < diamonds.size(); ++j) {
+            const Cell a = diamonds[i];
+            const Cell b = diamonds[j];
+            if ((a.y == b.y && std::abs(a.x - b.x) <= 2) ||
+                (a.x == b.x && std::abs(a.y - b.y) <= 2))
                 return true;
         }
     }
     return false;
 }
 
-// The fewest moves that could still make a line from a position that has none: one beside a close
-// pair, else two (a diamond to join another, then the third). Positions that cannot make a line in
-// the moves left are not worth storing.
-int movesToLine(const Board& board, int rows, int cols, const std::vector<Cell>& diamonds) {
-    return closePair(board, rows, cols, diamonds) ? 1 : 2;
+// Whether one diamond's flight, from any side, would bring it to a close pair. Where the player
+// could stand does not matter to a bound.
+bool flightMakesPair(const Board& board, int rows, int cols, std::vector<Cell> diamonds) {
+    for (Cell& diamond : diamonds) {
+        const Cell from = diamond;
+        for (int d = 0; d < 4; ++d) {
+            const HitPlan plan = planHit(board, rows, cols, neighbour(from, d ^ 1), d);
+            if (plan.distance == 0)
+                continue;
+            diamond = plan.flightCell(plan.distance);
+            if (closePair(diamonds))
+                return true;
+        }
+        diamond = from;
+    }
+    return false;
+}
+
+// Whether a position without a line is sure to need more moves than are left to make one: a
+// line takes one move beside a close pair, two when a diamond's flight makes one, three at least
+// otherwise. Such positions are not worth storing.
+bool lineOutOfReach(const Board& board, int rows, int cols, const std::vector<Cell>& diamonds,
+                    int movesLeft) {
+    if (closePair(diamonds))
+        return movesLeft < 1;
+    return movesLeft < 2 || (movesLeft < 3 && !flightMakesPair(board, rows, cols, diamonds));
 }
 
 std::vector<Cell> diamondsOf(const Board& board, int rows, int cols) {
@@ -352,12 +375,11 @@ bool searchWithin(const Board& board, int rows, int cols, Cell start, int moveLi
         const Key key = positions.key(i);
         const CellBits empty = emptyCells(here, rows, cols);
         const CellBits region = regionOf(empty, rows, named);
-        // Moves left after the next one. A grey block's flight leaves the diamonds where they are,
-        // so it is worth trying only when the diamonds are not already as far from a line as the
-        // moves allow.
+        // Moves left after the next one. A grey block's flight leaves the diamonds where they are:
+        // without a close pair it leaves two moves to make a line at the least, with one, one.
         const int movesLeft = moveLimit - moves - 1;
         const std::vector<Cell> diamonds = diamondsOf(here, rows, cols);
-        const bool greyHitsCount = movesToLine(here, rows, cols, diamonds) <= movesLeft;
+        const bool greyHitsCount = movesLeft >= (closePair(diamonds) ? 1 : 2);
         std::vector<Cell> diamondsAfter;
         for (int y = 0; y < rows; ++y) {
             for (std::uint32_t bits = region[y]; bits != 0; bits &= bits - 1) {
@@ -381,12 +403,12 @@ bool searchWithin(const Board& board, int rows, int cols, Cell start, int moveLi
                     applyHit(next, plan);
                     // A hit changes the target and, when the block flies, the cell it lands on.
                     const Cell landing = plan.flightCell(plan.distance);
-                    // With no move left the board check below ends a position without a line;
-                    // with one left, a position needs a close pair.
-                    if (hitValue == CellDiamond && movesLeft > 0) {
+                    // With no move left the board check below judges the position (it may be a
+                    // line); with three or more, the bound never prunes.
+                    if (movesLeft > 0 && movesLeft < 3) {
                         diamondsAfter = diamonds;
                         std::replace(diamondsAfter.begin(), diamondsAfter.end(), target, landing);
-                        if (movesToLine(next, rows, cols, diamondsAfter) > movesLeft) {
+                        if (lineOutOfReach(next, rows, cols, diamondsAfter, movesLeft)) {
                             cut = true;
                             continue;
                         }
