@@ -154,7 +154,20 @@ bool closePair(const std::vector<Cell>& diamonds) {
 bool flightMakesPair(const Board& board, int rows, int cols, std::vector<Cell> diamonds) {
     for (Cell& diamond : diamonds) {
         const Cell from = diamond;
+        // A flight along a row can only end beside a diamond at most two rows away, one along a
+        // column beside one at most two columns away; most flights need not be worked out.
+        bool rowsNear = false;
+        bool columnsNear = false;
+        for (const Cell other : diamonds) {
+            if (other == from)
+                continue;
+            rowsNear |= std::abs(other.y - from.y) <= 2;
+            columnsNear |= std::abs(other.x - from.x) <= 2;
+        }
         for (int d = 0; d < 4; ++d) {
+            const bool alongRow = d == DirLeft || d == DirRight;
+            if (!(alongRow ? rowsNear : columnsNear))
+                continue;
             const HitPlan plan = planHit(board, rows, cols, neighbour(from, d ^ 1), d);
             if (plan.distance == 0)
                 continue;
