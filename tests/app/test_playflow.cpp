@@ -114,6 +114,15 @@ QPoint onBoard(TfmMainQuandor& w, QWidget* label) {
     return label->mapTo(&w, QPoint(0, 0)) - w.imgMain->mapTo(&w, QPoint(0, 0));
 }
 
+// Starts the first stage, pauses, and hits the block in front of the player, noting the banners
+// from the hit on.
+void hitWhilePaused(FakeSeam& seam, TfmMainQuandor& w) {
+    w.mnuStartClick();
+    w.mnuPauseClick();
+    noteBanners(seam, w);
+    w.FormKeyDown(Qt::Key_Space);
+}
+
 const QString Cancel = QStringLiteral("<cancel>");
 
 } // namespace
@@ -333,10 +342,7 @@ private slots:
             writeProgramStageFile({quandor::stageLine(5, 8, 0, 0, 1, 30, boardFrom({"", "#"}))}));
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.mnuStartClick();
-        w.mnuPauseClick();
-        noteBanners(seam, w);
-        w.FormKeyDown(Qt::Key_Space);
+        hitWhilePaused(seam, w);
         QVERIFY(seam.log.contains(QStringLiteral("banner 手詰まりです!!")));
         QVERIFY(!seam.log.contains(QStringLiteral("banner ギブアップ!!")));
         QStringList expected = Idle;
@@ -361,10 +367,7 @@ private slots:
             {quandor::stageLine(5, 8, 0, 1, 1, 30, board), emptyStage(16, 20, 10, 30)}));
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.mnuStartClick();
-        w.mnuPauseClick();
-        noteBanners(seam, w);
-        w.FormKeyDown(Qt::Key_Space);
+        hitWhilePaused(seam, w);
         QVERIFY(seam.log.contains(QStringLiteral("banner ステージ 2 スタート!!")));
         QCOMPARE(w.FStageNo, 1);
         QStringList expected = Paused;
