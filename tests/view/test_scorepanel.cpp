@@ -19,6 +19,15 @@ QImage blackLike(const QImage& picture) {
     return image;
 }
 
+// The window's score picture, blacked out before a test draws on it.
+struct ScorePicture {
+    FakeSeam seam;
+    TfmMainQuandor w{seam};
+    QImage& picture = w.imgScore->picture();
+
+    ScorePicture() { picture.fill(Qt::black); }
+};
+
 QImage rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -44,10 +53,9 @@ private slots:
     void numbers() {
         QFETCH(int, number);
         QFETCH(Digits, digits);
-        FakeSeam seam;
-        TfmMainQuandor w(seam);
-        QImage& picture = w.imgScore->picture();
-        picture.fill(Qt::black);
+        ScorePicture score;
+        TfmMainQuandor& w = score.w;
+        QImage& picture = score.picture;
         w.DrawNumber(110, 30, number);
         QImage expected = blackLike(picture);
         sevensegment::paintDigits(expected, 110, 30, digits);
@@ -56,10 +64,9 @@ private slots:
 
     // Every segment is drawn each time, so a new value leaves no trace of the old one.
     void redrawReplacesTheOldValue() {
-        FakeSeam seam;
-        TfmMainQuandor w(seam);
-        QImage& picture = w.imgScore->picture();
-        picture.fill(Qt::black);
+        ScorePicture score;
+        TfmMainQuandor& w = score.w;
+        QImage& picture = score.picture;
         w.DrawNumber(66, 52, 99);
         w.DrawNumber(66, 52, 100);
         QImage expected = blackLike(picture);
@@ -70,10 +77,9 @@ private slots:
     // A forward slash, two pixels thick, from the top right of its cell over rows y to y + 16;
     // only its end points are fixed.
     void slash() {
-        FakeSeam seam;
-        TfmMainQuandor w(seam);
-        QImage& picture = w.imgScore->picture();
-        picture.fill(Qt::black);
+        ScorePicture score;
+        TfmMainQuandor& w = score.w;
+        QImage& picture = score.picture;
         const int x = 99, y = 30;
         w.DrawSlash(x, y);
         const QImage drawn = rgb(picture);
