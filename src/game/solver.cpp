@@ -150,8 +150,8 @@ bool closePair(const std::vector<Cell>& diamonds) {
 }
 
 // Whether one diamond's flight, from any side, would bring it to a close pair. Where the player
-// could stand does not matter to a bound.
-bool flightMakesPair(const Board& board, int rows, int cols, std::vector<Cell> diamonds) {
+// could stand does not matter to a bound. Each diamond is moved in place and put back.
+bool flightMakesPair(const Board& board, int rows, int cols, std::vector<Cell>& diamonds) {
     for (Cell& diamond : diamonds) {
         const Cell from = diamond;
         // A flight along a row can only end beside a diamond at most two rows away, one along a
@@ -172,10 +172,11 @@ bool flightMakesPair(const Board& board, int rows, int cols, std::vector<Cell> d
             if (plan.distance == 0)
                 continue;
             diamond = plan.flightCell(plan.distance);
-            if (closePair(diamonds))
+            const bool paired = closePair(diamonds);
+            diamond = from;
+            if (paired)
                 return true;
         }
-        diamond = from;
     }
     return false;
 }
@@ -183,7 +184,7 @@ bool flightMakesPair(const Board& board, int rows, int cols, std::vector<Cell> d
 // Whether a position without a line is sure to need more moves than are left to make one: a
 // line takes one move beside a close pair, two when a diamond's flight makes one, three at least
 // otherwise. Such positions are not worth storing.
-bool lineOutOfReach(const Board& board, int rows, int cols, const std::vector<Cell>& diamonds,
+bool lineOutOfReach(const Board& board, int rows, int cols, std::vector<Cell>& diamonds,
                     int movesLeft) {
     if (closePair(diamonds))
         return movesLeft < 1;
@@ -361,7 +362,8 @@ std::vector<SolutionHit> playHits(Board board, int rows, int cols, Cell start,
 }
 
 // Breadth first by moves within moveLimit, adding the positions it expands to solution.explored.
-// Returns whether the limit cut off any move: when it did not, more moves find nothing new.
+// Returns whether it found a line or the limit cut off any move: when neither, more moves find
+// nothing new.
 bool searchWithin(const Board& board, int rows, int cols, Cell start, int moveLimit,
                   Solution& solution) {
     bool cut = false;
@@ -469,7 +471,7 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
     if (!checkBoard(board, rows, cols, 0, moveLimit, won))
         return solution;
     solution.solved = won;
-    // The last two moves of a search are pruned hard, and the moves before them are few, so
+    // The last moves of a search are pruned hard, and the moves before them are few, so
     // searching within one move more at a time finds the fewest moves sooner than one search
     // within the stage's limit.
     for (int limit = 1; !solution.solved && limit <= moveLimit; ++limit)
