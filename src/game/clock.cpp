@@ -15,9 +15,12 @@ void TfmMainQuandor::SuspendClock() {
 }
 
 void TfmMainQuandor::ResumeClock() {
+    // The time spent suspended does not count. A stage that started while the check mark of a
+    // pause stayed on (a hit made while paused went on to it) has a clock that was never
+    // suspended: the old pause belongs to another play and takes nothing from this one.
+    if (!timSecond->isActive())
+        FStartTime += seam.nowMs() - FPauseTime;
     timSecond->start();
-    // The time spent suspended does not count.
-    FStartTime += seam.nowMs() - FPauseTime;
 }
 
 void TfmMainQuandor::timSecondTimer() {

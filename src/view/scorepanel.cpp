@@ -71,9 +71,11 @@ void drawLine(QImage& picture, QPoint from, QPoint to, const QColor& colour) {
 void TfmMainQuandor::DrawDigit(int x, int y, int digit) {
     QImage& picture = imgScore->picture();
     const QPoint origin(x, y);
+    // Whatever the caller passes, the table is never read outside its rows.
+    const auto row =
+        static_cast<std::size_t>(digit >= 0 && digit < BlankDigit ? digit : BlankDigit);
     for (std::size_t i = 0; i < Segments.size(); ++i) {
-        const QColor& colour =
-            SegmentTable[static_cast<std::size_t>(digit)][i] ? LitColour : UnlitColour;
+        const QColor& colour = SegmentTable[row][i] ? LitColour : UnlitColour;
         for (const Line& line : Segments[i])
             drawLine(picture, origin + line.from, origin + line.to, colour);
     }
@@ -89,7 +91,8 @@ void TfmMainQuandor::DrawSlash(int x, int y) {
 
 void TfmMainQuandor::DrawNumber(int x, int y, int number) {
     const QString text = QString::number(number);
-    // Positions without a digit of their own stay blank rather than showing a leading zero.
+    // Positions without a digit of their own stay blank rather than showing a leading zero; a
+    // minus sign is no digit either.
     for (int position = 0; position < 3; ++position) {
         const auto index = text.size() - 3 + position;
         const int digit = index >= 0 ? text[index].digitValue() : BlankDigit;

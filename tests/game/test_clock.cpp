@@ -2,6 +2,7 @@
 // Pause and the About box keep off the clock.
 #include "app/main.h"
 #include "common/common.h"
+#include "support/boardtext.h"
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
 #include "support/programstagefile.h"
@@ -14,6 +15,10 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <string>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace {
 
@@ -151,6 +156,54 @@ private slots:
         QCOMPARE(w->FElapsed, 12);
         tickAt(seam, *w, start, 73000);
         QCOMPARE(w->FElapsed, 13);
+    }
+
+    void pauseOfAnEndedPlayTakesNothingFromTheNext_data() {
+        using quandor::stageLine;
+        // The player at (2, 0) faces down onto a diamond that flies to the two below it.
+        const auto lineUp = boardFrom({"", "..*", "", "", "", "..*", "..*"});
+        // ... and here onto a block whose flight is the only move: the moves run out.
+        const auto runOut = boardFrom({"", "..#", "", "...*", "", ".....*", "", ".......*"});
+        QTest::addColumn<std::vector<std::string>>("stages");
+        QTest::addColumn<bool>("startAgain");
+        QTest::newRow("dead end, then Start")
+            << std::vector<std::string>{stageLine(16, 20, 0, 2, 1, 30, runOut)} << true;
+        QTest::newRow("cleared, then the next stage")
+            << std::vector<std::string>{stageLine(16, 20, 0, 2, 1, 30, lineUp),
+                                        emptyStage(16, 20, 10, 30)}
+            << false;
+    }
+
+    // A hit made while paused ends the stage with the check mark still on. The next stage's clock
+    // runs from its own start: the next Pause takes the resume branch and must not add the time
+    // since the old pause.
+    void pauseOfAnEndedPlayTakesNothingFromTheNext() {
+        QFETCH(std::vector<std::string>, stages);
+        QFETCH(bool, startAgain);
+        QVERIFY(writeProgramStageFile(stages));
+        w->mnuStartClick();
+        seam.clock += 4000;
+        w->mnuPauseClick();
+        seam.clock += 20000;
+        w->FormKeyDown(Qt::Key_Space);
+        QVERIFY(w->mnuPause->isChecked());
+        QCOMPARE(w->FPlaying, !startAgain);
+        if (startAgain)
+            w->mnuStartClick();
+        QVERIFY(w->FPlaying);
+        QVERIFY(w->timSecond->isActive());
+        start = seam.clock;
+
+        tickAt(seam, *w, start, 5000);
+        w->mnuPauseClick(); // resumes: the board shows again
+        QVERIFY(!w->mnuPause->isChecked());
+        QVERIFY(w->pnlMain->isVisibleTo(w));
+        tickAt(seam, *w, start, 6000);
+        QCOMPARE(w->FElapsed, 6);
+        tickAt(seam, *w, start, 29999);
+        QVERIFY(w->FPlaying);
+        tickAt(seam, *w, start, 30000);
+        QVERIFY(!w->FPlaying);
     }
 
     void aboutOutsideAPlayChangesNothing_data() {

@@ -47,6 +47,9 @@ private slots:
         QTest::newRow("999") << 999 << Digits{9, 9, 9};
         QTest::newRow("1000: last three digits") << 1000 << Digits{0, 0, 0};
         QTest::newRow("1234: last three digits") << 1234 << Digits{2, 3, 4};
+        // No caller should pass these; a minus sign shows as a blank, never as a stray picture.
+        QTest::newRow("-7") << -7 << Digits{Blank, Blank, 7};
+        QTest::newRow("-56") << -56 << Digits{Blank, 5, 6};
     }
 
     // The whole picture is compared, so a stray pixel anywhere fails as well.
