@@ -24,13 +24,6 @@ namespace {
 
 constexpr int BannerWidth = 450;
 
-// The pause label lies at a fixed place beneath the board panel. A small board leaves it
-// uncovered, so it is shown only where the board panel hides it or is itself hidden.
-void syncPauseLabel(TfmMainQuandor& w) {
-    w.lblPauseMsg->setVisible(w.pnlMain->isHidden() ||
-                              w.pnlMain->geometry().contains(w.lblPauseMsg->geometry()));
-}
-
 // Decimal digits with an optional sign; blanks and other notations are not a number.
 std::optional<int> stageNumberFrom(const QString& text) {
     const std::string digits = text.toStdString();
@@ -120,7 +113,6 @@ void TfmMainQuandor::StartStage() {
         return;
     }
     ClearScreens();
-    syncPauseLabel(*this);
     if (FStageNo > 0)
         ShowBanner(QString(), 200);
 
@@ -141,7 +133,6 @@ void TfmMainQuandor::StartStage() {
     stbPanel0->clear();
     memCountList.clear();
     DrawBoard();
-    syncPauseLabel(*this);
     // Counted from here, so that the banners do not eat into the time limit.
     StartClock();
 }
@@ -171,7 +162,6 @@ void TfmMainQuandor::mnuGiveUpClick() {
     FRows = quandor::MaxRows;
     FCols = quandor::MaxCols;
     ClearScreens();
-    syncPauseLabel(*this);
     if (mnuStageEdit->isChecked())
         ShowEditor();
 }
@@ -195,7 +185,7 @@ void TfmMainQuandor::mnuPauseClick() {
     mnuPause->setChecked(!mnuPause->isChecked());
     mnuGiveUp->setEnabled(!mnuPause->isChecked());
     SyncButtons();
-    syncPauseLabel(*this);
+    SyncBoardLabels();
 }
 
 void TfmMainQuandor::mnuAboutClick() {
@@ -203,7 +193,7 @@ void TfmMainQuandor::mnuAboutClick() {
     const bool holdPlay = !mnuPause->isChecked() && FPlaying;
     if (holdPlay) {
         pnlMain->hide();
-        syncPauseLabel(*this);
+        SyncBoardLabels();
         SuspendClock();
     }
 
@@ -216,7 +206,7 @@ void TfmMainQuandor::mnuAboutClick() {
 
     if (holdPlay) {
         pnlMain->show();
-        syncPauseLabel(*this);
+        SyncBoardLabels();
         ResumeClock();
     }
 }

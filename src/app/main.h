@@ -153,6 +153,9 @@ public:
     // ---- Banners (view/banner.cpp)
     void ShowBanner(const QString& text, int ms);
     void ClearBanner();
+    // The pause label beneath the board panel and the banner above it follow the panel's size
+    // and visibility.
+    void SyncBoardLabels();
 
     // ---- Editor (editor/editor.cpp)
     bool StoreEditedStage();

@@ -17,6 +17,13 @@ namespace {
 constexpr QPoint TimeLimitPos(110, 30);
 constexpr QPoint MoveLimitPos(110, 52);
 
+void clearOutside(quandor::Board& board, int rows, int cols) {
+    for (int r = 0; r < quandor::MaxRows; ++r)
+        for (int c = 0; c < quandor::MaxCols; ++c)
+            if (r >= rows || c >= cols)
+                board[r][c] = quandor::CellEmpty;
+}
+
 QString chosenFile(const QFileDialog& dialog) {
     return dialog.selectedFiles().value(0);
 }
@@ -43,11 +50,13 @@ void TfmMainQuandor::mnuStageEditClick() {
 void TfmMainQuandor::ShowEditor() {
     FStageNo = 0;
     FDirection = quandor::DirDown;
-    // Sizes the board panel from the stage shown before, so that a smaller stage opened from a
-    // file fills the top-left corner of what was there.
-    ClearScreens();
     // A line that does not parse has shown its message; the stage shown before stays editable.
-    ParseStage();
+    // A stage that does parse is the whole board: no cell of the stage shown before stays
+    // outside it, unseen but counted by the validation.
+    if (ParseStage())
+        clearOutside(FBoard, FRows, FCols);
+    // The board panel takes the size of the stage it shows.
+    ClearScreens();
     DrawNumber(TimeLimitPos.x(), TimeLimitPos.y(), FTimeLimit);
     DrawNumber(MoveLimitPos.x(), MoveLimitPos.y(), FMoveLimit);
     DrawBoard();

@@ -1,31 +1,48 @@
-// The banner: one line of text with a drop shadow across the board, shown for a fixed time.
+// The banner: one line of text with a drop shadow across the board, shown for a fixed time, and
+// the labels that follow the board panel from outside it.
 #include "app/main.h"
 #include "app/seam.h"
 #include "common/common.h"
-#include "game/board.h"
 #include "view/widgets.h"
 
+#include <QFrame>
 #include <QLabel>
 
 namespace {
 
-// Where the front label sits on a full board, from the board's top-left cell; the shadow lies
-// one pixel to the right and one down.
-constexpr QPoint FullBoardBannerPos(13, 167);
+// The front label's place on the board, from its top-left cell: across rows 6 and 7. The shadow
+// lies one pixel to the right and one down.
+constexpr QRect FixedBannerPlace(13, 167, 450, 24);
+// Black on each side of a text that is wider than the board.
+constexpr int PlateMargin = 6;
+
+// The banner keeps its fixed place wherever the board shows the whole text there. Elsewhere it is
+// centred on the stage's cells, and where the text is wider than the board it lies on a black
+// plate of its own that reaches past the board's edges, so that it is always whole.
+void placeBanner(TfmMainQuandor& w, const QString& text) {
+    const QRect board(0, 0, w.FCols * CellSize, w.FRows * CellSize);
+    const int textWidth = w.lblMessageF->fontMetrics().horizontalAdvance(text);
+    QRect front = FixedBannerPlace;
+    const QRect textAtFixedPlace(front.x() + (front.width() - textWidth) / 2, front.y(), textWidth,
+                                 front.height());
+    const bool plate = textWidth > board.width();
+    if (!board.contains(textAtFixedPlace)) {
+        front.setWidth(textWidth + 2 * PlateMargin);
+        front.moveTopLeft(
+            {(board.width() - front.width()) / 2, (board.height() - front.height()) / 2});
+    }
+    front.translate(w.imgMain->mapTo(w.client, QPoint(0, 0)));
+    // Never past the window's own edges.
+    front.moveLeft(std::clamp(front.left(), 0, w.client->width() - front.width()));
+    w.lblMessageF->setGeometry(front);
+    w.lblMessageB->setGeometry(front.translated(1, 1));
+    w.lblMessageB->setAutoFillBackground(plate);
+}
 
 } // namespace
 
 void TfmMainQuandor::ShowBanner(const QString& text, int ms) {
-    // On a full board the strip crosses rows 6 and 7. A smaller board would cut it off or hide
-    // it altogether, so there it is centred on the cells that can be seen.
-    QPoint front = FullBoardBannerPos;
-    if (FRows != quandor::MaxRows || FCols != quandor::MaxCols)
-        front = QPoint((FCols * CellSize - lblMessageF->width()) / 2,
-                       (FRows * CellSize - lblMessageF->height()) / 2);
-    const QPoint board = imgMain->mapTo(lblMessageF->parentWidget(), QPoint(0, 0));
-    lblMessageF->move(board + front);
-    lblMessageB->move(board + front + QPoint(1, 1));
-
+    placeBanner(*this, text);
     lblMessageF->setText(text);
     lblMessageB->setText(lblMessageF->text());
     // The wait blocks the event loop, so the banner and everything drawn before it must be on
@@ -37,4 +54,15 @@ void TfmMainQuandor::ShowBanner(const QString& text, int ms) {
 void TfmMainQuandor::ClearBanner() {
     lblMessageF->clear();
     lblMessageB->clear();
+    lblMessageB->setAutoFillBackground(false);
+}
+
+void TfmMainQuandor::SyncBoardLabels() {
+    const bool boardShown = !pnlMain->isHidden();
+    // The pause label lies at a fixed place beneath the board panel. A small board leaves it
+    // uncovered, so it is shown only where the board panel hides it or is itself hidden.
+    lblPauseMsg->setVisible(!boardShown || pnlMain->geometry().contains(lblPauseMsg->geometry()));
+    // The banner lies above the board panel, and goes with it.
+    lblMessageF->setVisible(boardShown);
+    lblMessageB->setVisible(boardShown);
 }

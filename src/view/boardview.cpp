@@ -35,6 +35,7 @@ void TfmMainQuandor::ClearScreens() {
     pnlMain->resize(CellSize * FCols + border, CellSize * FRows + border);
     // The picture keeps its full size; the widget shows only what fits inside the border.
     imgMain->setGeometry(pnlMain->contentsRect());
+    SyncBoardLabels();
     QPainter(&imgMain->picture()).fillRect(imgMain->rect(), Qt::black);
     imgMain->update();
     imgScore->picture().fill(Qt::black);
@@ -53,6 +54,7 @@ void TfmMainQuandor::DrawBoard() {
     }
     DrawTile(FPlayerX, FPlayerY, SprPlayerDown);
     pnlMain->show();
+    SyncBoardLabels();
 }
 
 void TfmMainQuandor::DrawTile(int x, int y, int sprite) {

@@ -164,10 +164,17 @@ void TfmMainQuandor::BuildLayout() {
         QImage(QStringLiteral(":/pictures/sprites.xpm")).convertToFormat(QImage::Format_RGB32);
     imgSrc = &spriteSheet->picture();
 
-    lblMessageB = label(pnlMain, inside(pnlMain, 14, 168, 450, 24), QString(), bannerFace,
-                        Qt::black, Qt::AlignHCenter);
-    lblMessageF = label(pnlMain, inside(pnlMain, 13, 167, 450, 24), QString(), bannerFace,
-                        QColor(0, 255, 0), Qt::AlignHCenter);
+    // The banner lies above the board panel, not inside it, so that a text wider than a small
+    // board can reach past the board's edges (view/banner.cpp). Where it does, the shadow label
+    // gives it a black plate.
+    const QPoint board = pnlMain->pos();
+    lblMessageB = label(client, inside(pnlMain, 14, 168, 450, 24).translated(board), QString(),
+                        bannerFace, Qt::black, Qt::AlignHCenter);
+    QPalette plate = lblMessageB->palette();
+    plate.setColor(QPalette::Window, Qt::black);
+    lblMessageB->setPalette(plate);
+    lblMessageF = label(client, inside(pnlMain, 13, 167, 450, 24).translated(board), QString(),
+                        bannerFace, QColor(0, 255, 0), Qt::AlignHCenter);
 
     // ---- The score panel
     imgTitle = new QLabel(pnlScore);

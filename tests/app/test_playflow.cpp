@@ -1,6 +1,7 @@
 // Start, Give up, Pause and Exit: the banners and waits of a play, the state of every command
 // and panel element in each state of the window, and the question for the stage number.
 #include "app/main.h"
+#include "common/common.h"
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
@@ -453,42 +454,68 @@ private slots:
     void bannerAndPauseLabelOnSmallBoards_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("cols");
-        QTest::addColumn<QPoint>("banner");
+        QTest::addColumn<bool>("fixedPlace");
         QTest::addColumn<bool>("pauseLabelInPlay");
-        QTest::newRow("full board") << 16 << 20 << QPoint(13, 167) << true;
-        QTest::newRow("5 x 8") << 5 << 8 << QPoint((8 * 24 - 450) / 2, (5 * 24 - 24) / 2) << false;
-        QTest::newRow("16 x 19") << 16 << 19 << QPoint((19 * 24 - 450) / 2, (16 * 24 - 24) / 2)
-                                 << false;
+        QTest::newRow("full board") << 16 << 20 << true << true;
+        QTest::newRow("12 x 20: the board shows the fixed place") << 12 << 20 << true << true;
+        QTest::newRow("16 x 19: the text fits at the fixed place") << 16 << 19 << true << false;
+        QTest::newRow("5 x 20: too low") << 5 << 20 << false << false;
+        QTest::newRow("5 x 7: too narrow") << 5 << 7 << false << false;
+        QTest::newRow("1 x 1") << 1 << 1 << false << false;
     }
 
-    // On a full board the banner crosses rows 6 and 7; on a smaller one it is centred on the
-    // cells shown, and the pause label beside the board shows only while the board is hidden.
+    // The banner crosses rows 6 and 7 wherever the board shows the whole text there. Elsewhere it
+    // is centred on the cells shown, and a text wider than the board lies whole on a black plate
+    // that reaches past the board. The pause label beside a small board shows only while the
+    // board is hidden.
     void bannerAndPauseLabelOnSmallBoards() {
         QFETCH(int, rows);
         QFETCH(int, cols);
-        QFETCH(QPoint, banner);
+        QFETCH(bool, fixedPlace);
         QFETCH(bool, pauseLabelInPlay);
         QVERIFY(writeProgramStageFile({emptyStage(rows, cols, 10, 30)}));
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        QList<QPoint> front, shadow;
+        const QRect board(0, 0, cols * CellSize, rows * CellSize);
         QList<bool> pauseLabel;
+        // Where each banner with a text lies, and whether it has its plate, checked as it shows.
+        const auto placedWell = [&] {
+            const QRect front(onBoard(w, w.lblMessageF), w.lblMessageF->size());
+            const int textWidth =
+                w.lblMessageF->fontMetrics().horizontalAdvance(w.lblMessageF->text());
+            QCOMPARE(QRect(onBoard(w, w.lblMessageB), w.lblMessageB->size()),
+                     front.translated(1, 1));
+            QCOMPARE(w.lblMessageB->autoFillBackground(), textWidth > board.width());
+            if (fixedPlace) {
+                QCOMPARE(front, QRect(13, 167, 450, 24));
+                return;
+            }
+            QVERIFY(front.width() > textWidth);
+            QCOMPARE(front.top(), (board.height() - 24) / 2);
+            // Centred on the board, unless that would put it past the window's left edge.
+            const int onWindow = w.lblMessageF->mapTo(w.client, QPoint(0, 0)).x();
+            QVERIFY(onWindow == 0 || qAbs(front.center().x() - board.center().x()) <= 1);
+            QVERIFY(w.client->rect().contains(w.lblMessageF->geometry()));
+        };
+        QStringList texts;
         seam.onWait = [&](int) {
-            front << onBoard(w, w.lblMessageF);
-            shadow << onBoard(w, w.lblMessageB);
+            texts << w.lblMessageF->text();
             pauseLabel << shown(w, w.lblPauseMsg);
+            placedWell();
         };
         w.mnuStartClick();
-        QCOMPARE(front, QList<QPoint>({banner}));
-        QCOMPARE(shadow, QList<QPoint>({banner + QPoint(1, 1)}));
+        QCOMPARE(texts, QStringList({"ステージ 1 スタート!!"}));
         QCOMPARE(pauseLabel, QList<bool>({pauseLabelInPlay}));
         QCOMPARE(shown(w, w.lblPauseMsg), pauseLabelInPlay);
+        QVERIFY(!w.lblMessageB->autoFillBackground()); // no empty plate once the banner is gone
         w.mnuPauseClick();
         QVERIFY(shown(w, w.lblPauseMsg));
+        QVERIFY(!shown(w, w.lblMessageF)); // the banner goes with the board
         w.mnuPauseClick();
         QCOMPARE(shown(w, w.lblPauseMsg), pauseLabelInPlay);
-        w.mnuGiveUpClick();
-        QCOMPARE(front.last(), banner);   // the give-up banner, still on the stage's board
+        QVERIFY(shown(w, w.lblMessageF));
+        w.mnuGiveUpClick(); // its banner, still on the stage's board
+        QCOMPARE(texts.last(), QStringLiteral("ギブアップ!!"));
         QVERIFY(shown(w, w.lblPauseMsg)); // beneath the full board again
     }
 

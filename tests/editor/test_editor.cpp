@@ -178,6 +178,7 @@ private slots:
     void validation();
     void testPlayReturnsToTheStoredStage();
     void openShowsTheFirstStageAndSaveWritesOnlyIt();
+    void openedStagesSizeTheBoard();
     void openingAMissingFileKeepsTheStageShown();
     void saveWritesTheEditedStageAsOneRecord();
     void failedSaveKeepsWhatWasThere_data();
@@ -308,12 +309,10 @@ void TestEditor::pressesThatChangeNothing() {
 
 void TestEditor::arrowsKeepThePlayerOnEmptyCellsOfTheParsedStage() {
     Editor e;
-    // Cells beyond a smaller stage keep what the editor held; the stage's edges stop the player.
-    e.w.FBoard[2][12] = quandor::CellBlock;
+    // The stage's edges stop the player.
     Board small{};
     small[0][3] = quandor::CellBlock;
     e.show(quandor::stageLine(10, 12, 0, 0, 5, 60, small));
-    QCOMPARE(e.w.FBoard[2][12], quandor::CellBlock);
 
     e.keys(Qt::Key_Right, 5);
     QCOMPARE(quandor::Cell(e.w.FPlayerX, e.w.FPlayerY), quandor::Cell(2, 0)); // the block
@@ -391,9 +390,11 @@ void TestEditor::validation_data() {
     QTest::newRow("one diamond on the border is allowed")
         << boardFrom({"", "", "*", "", ".....*", "........*"}) << full << 12 << 90 << QString();
     QTest::newRow("both limits at most") << PlayableBoard << full << 999 << 999 << QString();
-    // Counted over the whole board, judged on the stage, stored as 16 x 20.
-    QTest::newRow("a diamond beyond a smaller stage counts")
-        << boardFrom({"", "", "..*", "", "....*", "", "", "", "", "", "", "", "...............*"})
+    // Judged on the stage, stored as 16 x 20; a diamond the editor held beyond a smaller stage is
+    // gone once the stage is shown.
+    QTest::newRow("a diamond beyond a smaller stage is gone")
+        << boardFrom({"", "", "..*", "", "....*", "", "", "", "..........*", "", "", "",
+                      "...............*"})
         << QSize(12, 10) << 5 << 60 << QString();
     QTest::newRow("the border of a smaller stage")
         << boardFrom({"", "", "..*", "", "....*", "", "", "", "", "...........*"}) << QSize(12, 10)
@@ -410,6 +411,10 @@ void TestEditor::validation() {
     Editor e;
     e.w.FBoard = board; // the cells beyond a smaller stage
     e.show(quandor::stageLine(stage.height(), stage.width(), 3, 5, moveLimit, timeLimit, board));
+    for (int r = 0; r < quandor::MaxRows; ++r)
+        for (int c = 0; c < quandor::MaxCols; ++c)
+            if (r >= stage.height() || c >= stage.width())
+                board[r][c] = quandor::CellEmpty;
     const QStringList listBefore = e.w.memStageData.lines();
     e.w.FMoveCount = 1000; // left over from a test play, beyond any limit
 
@@ -482,15 +487,15 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     QCOMPARE(std::vector<int>({e.w.FRows, e.w.FCols, e.w.FPlayerY, e.w.FPlayerX, e.w.FMoveLimit,
                                e.w.FTimeLimit}),
              std::vector<int>({10, 12, 4, 5, 7, 120}));
-    Board expected = first;
-    expected[12][15] = quandor::CellBlock;
+    // Nothing of the board shown before stays beyond the opened stage.
+    const Board expected = first;
     QCOMPARE(e.w.FBoard, expected);
     QCOMPARE(e.w.updCount->position(), 7);
     QCOMPARE(e.w.updSecond->position(), 120);
     QVERIFY(e.showsNumber(110, 30, 120));
     QVERIFY(e.showsNumber(110, 52, 7));
-    // The panel keeps the size of the stage shown before the file was read.
-    QCOMPARE(e.w.pnlMain->size(), QSize(484, 388));
+    // The panel takes the size of the opened stage.
+    QCOMPARE(e.w.pnlMain->size(), QSize(12 * CellSize + 4, 10 * CellSize + 4));
     QCOMPARE(e.w.dlgSave->selectedFiles(), QStringList{path});
 
     const QString saved = dir.filePath(QStringLiteral("one.sdt"));
@@ -500,6 +505,25 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     QCOMPARE(lines.size(), std::size_t{1});
     QCOMPARE(lines[0].substr(0, 334), quandor::editorStageLine(4, 5, 7, 120, expected));
     QCOMPARE(e.w.dlgOpen->selectedFiles(), QStringList{saved});
+}
+
+// Opening a small stage and then a full one: the board panel takes each stage's size as it is
+// shown, and the pause label shows only where the board panel covers it.
+void TestEditor::openedStagesSizeTheBoard() {
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.sdt"));
+    const QString full = dir.filePath(QStringLiteral("full.sdt"));
+    QVERIFY(writeAll(small, stageFile({quandor::stageLine(5, 7, 0, 0, 5, 60, Board{})})));
+    QVERIFY(writeAll(full, stageFile({quandor::editorStageLine(0, 0, 5, 60, PlayableBoard)})));
+    Editor e;
+    const QList<QPair<QString, QSize>> opened{{small, {7, 5}}, {small, {7, 5}}, {full, {20, 16}}};
+    for (const auto& [path, cells] : opened) {
+        QVERIFY(answering([&] { e.w.mnuStageDataOpenClick(); }, path).isEmpty());
+        QCOMPARE(e.w.pnlMain->size(), cells * CellSize + QSize(4, 4));
+        QCOMPARE(e.w.imgMain->size(), cells * CellSize);
+        QCOMPARE(e.w.lblPauseMsg->isVisibleTo(&e.w), cells == QSize(20, 16));
+    }
+    QCOMPARE(e.w.FBoard, PlayableBoard);
 }
 
 void TestEditor::openingAMissingFileKeepsTheStageShown() {
