@@ -20,6 +20,10 @@ PlayerMove movePlayer(const Board& board, int rows, int cols, Cell player, int f
     return move;
 }
 
+bool playerCellFree(const Board& board, Cell player) {
+    return board[player.y][player.x] == CellEmpty;
+}
+
 std::optional<Cell> hitTarget(int rows, int cols, Cell player, int direction) {
     const Cell target = neighbour(player, direction);
     if (!insideStage(target, rows, cols))

@@ -19,6 +19,10 @@ struct PlayerMove {
 // One arrow press: turn to face d, and step when the cell that way is on the stage and empty.
 PlayerMove movePlayer(const Board& board, int rows, int cols, Cell player, int facing, int d);
 
+// False when the player stands on an occupied cell: such a stage cannot be played, since stepping
+// off would leave behind a block that was never drawn.
+bool playerCellFree(const Board& board, Cell player);
+
 // The cell in front of the player, or nothing at the stage's edge.
 std::optional<Cell> hitTarget(int rows, int cols, Cell player, int direction);
 

@@ -1,6 +1,7 @@
 // The window's side of the stage data: parsing the current stage line into the game state, and
 // reading and writing stage files, with the messages that report a failure.
 #include "app/main.h"
+#include "game/rules.h"
 #include "stage/stagefile.h"
 #include "stage/stageline.h"
 
@@ -15,7 +16,8 @@
 bool TfmMainQuandor::ParseStage() {
     const std::string line = memStageData.line(FStageNo).toStdString();
     if (!quandor::parseStageLine(
-            line, {FRows, FCols, FPlayerY, FPlayerX, FMoveLimit, FTimeLimit, FBoard})) {
+            line, {FRows, FCols, FPlayerY, FPlayerX, FMoveLimit, FTimeLimit, FBoard}) ||
+        !quandor::playerCellFree(FBoard, {FPlayerX, FPlayerY})) {
         ShowError(QStringLiteral("ステージデータの形式に誤りがあります。"));
         return false;
     }

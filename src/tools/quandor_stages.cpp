@@ -72,7 +72,7 @@ std::string problemOf(const std::string& line) {
             diamonds += board[r][c] == CellDiamond;
     if (diamonds != 3)
         return std::to_string(diamonds) + " diamonds instead of 3";
-    if (board[playerY][playerX] != CellEmpty)
+    if (!playerCellFree(board, {playerX, playerY}))
         return "the player stands on an occupied cell";
     bool won = false;
     if (!checkBoard(board, rows, cols, 0, moveLimit, won))

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <array>
 
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
 namespace {
 
 // Notes the banner text at every wait, so that the log reads "repaint", "banner <text>",
@@ -301,21 +303,26 @@ private slots:
     }
 
     void unparsableStage_data() {
-        QTest::addColumn<int>("stages");
+        using Stages = std::vector<std::string>;
+        QTest::addColumn<Stages>("stages");
         QTest::addColumn<int>("reached");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("empty file") << 0 << 0 << QString();
-        QTest::newRow("number past the end") << 2 << 3 << QStringLiteral("4");
+        QTest::newRow("empty file") << Stages{} << 0 << QString();
+        QTest::newRow("number past the end")
+            << Stages(2, emptyStage(16, 20, 10, 30)) << 3 << QStringLiteral("4");
+        // Stepping off would leave a block behind that nobody can see.
+        QTest::newRow("the player on a block")
+            << Stages{quandor::stageLine(16, 20, 1, 1, 10, 30, boardFrom({"", ".#"}))} << 0
+            << QString();
     }
 
     // A stage that does not parse ends the play at once, through Give up but without its
     // banner.
     void unparsableStage() {
-        QFETCH(int, stages);
+        QFETCH(std::vector<std::string>, stages);
         QFETCH(int, reached);
         QFETCH(QString, entry);
-        QVERIFY(writeProgramStageFile(std::vector<std::string>(static_cast<std::size_t>(stages),
-                                                               emptyStage(16, 20, 10, 30))));
+        QVERIFY(writeProgramStageFile(stages));
         FakeSeam seam;
         TfmMainQuandor w(seam);
         w.FReachedStageNo = reached;
