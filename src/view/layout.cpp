@@ -3,6 +3,7 @@
 #include "common/common.h"
 #include "view/widgets.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -267,6 +268,18 @@ void TfmMainQuandor::BuildLayout() {
         item(mnuHelp, QStringLiteral("ﾄﾋﾟｯｸの検索(&T)"), &TfmMainQuandor::mnuSearchforHelpOnClick);
     mnuHelp->addSeparator();
     mnuAbout = item(mnuHelp, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), &TfmMainQuandor::mnuAboutClick);
+
+    // After a menu closes, the menu bar keeps the keyboard (Escape leaves a title highlighted,
+    // and the arrows walk the titles); the game's keys return to the game once no menu is open.
+    for (QMenu* menu : {mnuFile, mnuGame, mnuHelp}) {
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            // Queued: walking from one menu to the next opens the next one first.
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activePopupWidget() && menuBar()->hasFocus())
+                    menuBar()->clearFocus();
+            });
+        });
+    }
 
     // ---- Without a place on screen
     timSecond = new QTimer(this);
