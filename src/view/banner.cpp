@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
