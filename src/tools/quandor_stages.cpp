@@ -143,6 +143,10 @@ int solve(const std::string& path, int only) {
     std::vector<std::string> lines;
     if (!readOrComplain(path, lines))
         return 1;
+    if (lines.empty()) {
+        std::cout << "no stages\n";
+        return 1;
+    }
     if (only > static_cast<int>(lines.size())) {
         std::cerr << "quandor-stages: '" << path << "' has no stage " << only << "\n";
         return 1;

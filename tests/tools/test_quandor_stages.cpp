@@ -176,6 +176,17 @@ private slots:
         QCOMPARE(run({QStringLiteral("solve"), path, QStringLiteral("--stage"), "3"}).exitCode, 1);
     }
 
+    // Too short for one record: like check, solve says there is nothing and fails.
+    void solveOfAFileWithoutAWholeRecord() {
+        const QString path = dir.filePath(QStringLiteral("short.sdt"));
+        std::ofstream(path.toStdString(), std::ios::binary) << std::string(100, '\x01');
+        for (const char* command : {"check", "solve"}) {
+            const Run result = run({QString::fromLatin1(command), path});
+            QCOMPARE(result.exitCode, 1);
+            QCOMPARE(result.out, QStringLiteral("no stages\n"));
+        }
+    }
+
     void wrongUseIsReported_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
