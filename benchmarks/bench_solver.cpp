@@ -35,7 +35,7 @@ void solve(benchmark::State& state, const Stage& stage) {
         solution = solveStage(stage.board, stage.rows, stage.cols, stage.player, stage.moveLimit);
         benchmark::DoNotOptimize(solution);
     }
-    state.counters["moves"] = solution.solved ? static_cast<double>(solution.hits.size()) : -1.0;
+    state.counters["moves"] = solution.solved() ? static_cast<double>(solution.hits.size()) : -1.0;
     state.counters["positions"] = static_cast<double>(solution.explored);
     state.counters["positions/s"] = benchmark::Counter(
         static_cast<double>(solution.explored * state.iterations()), benchmark::Counter::kIsRate);

@@ -451,7 +451,7 @@ bool searchWithin(const Board& board, int rows, int cols, Cell start, int moveLi
                         for (std::size_t p = i; p != 0; p = positions.parent(p))
                             hits.push_back(positions.hit(p));
                         std::reverse(hits.begin(), hits.end());
-                        solution.solved = true;
+                        solution.verdict = Verdict::Solved;
                         solution.hits = playHits(board, rows, cols, start, hits);
                         return true;
                     }
@@ -467,14 +467,20 @@ bool searchWithin(const Board& board, int rows, int cols, Cell start, int moveLi
 
 Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit) {
     Solution solution;
+    // The start is where the player's region grows from, and the game refuses such a stage.
+    if (!insideStage(start, rows, cols) || !playerCellFree(board, start)) {
+        solution.verdict = Verdict::Unplayable;
+        return solution;
+    }
     bool won = false;
     if (!checkBoard(board, rows, cols, 0, moveLimit, won))
         return solution;
-    solution.solved = won;
+    if (won)
+        solution.verdict = Verdict::Solved;
     // The last moves of a search are pruned hard, and the moves before them are few, so
     // searching within one move more at a time finds the fewest moves sooner than one search
     // within the stage's limit.
-    for (int limit = 1; !solution.solved && limit <= moveLimit; ++limit)
+    for (int limit = 1; !solution.solved() && limit <= moveLimit; ++limit)
         if (!searchWithin(board, rows, cols, start, limit, solution))
             break;
     return solution;

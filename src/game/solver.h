@@ -21,17 +21,24 @@ struct SolutionHit {
     std::vector<int> keys; // arrows to walk and turn, then KeyHit
 };
 
+enum class Verdict {
+    Solved,     // hits are the fewest moves that clear the stage
+    Unsolvable, // no play clears the stage within its move limit
+    Unplayable, // the player starts off the stage or on an occupied cell
+};
+
 struct Solution {
-    bool solved = false;
-    std::vector<SolutionHit> hits; // the fewest moves that clear the stage, in order of play
+    Verdict verdict = Verdict::Unsolvable;
+    std::vector<SolutionHit> hits; // in order of play
     std::int64_t explored = 0;     // positions the search expanded
+
+    bool solved() const { return verdict == Verdict::Solved; }
 };
 
 // Searches every play from the player at start, facing down, breadth first by moves, within one
 // move more at a time. Walking is free, so a position is the board and the region the player can
 // walk in. Hits that change nothing are no moves and are skipped; dead ends are never expanded, nor
-// positions whose diamonds are too far from a line for the moves left. solved stays false when no
-// play clears the stage within moveLimit moves.
+// positions whose diamonds are too far from a line for the moves left.
 Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit);
 
 } // namespace quandor

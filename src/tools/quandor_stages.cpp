@@ -51,6 +51,8 @@ int dump(const std::string& path) {
     return 0;
 }
 
+constexpr const char* PlayerOnOccupiedCell = "the player stands on an occupied cell";
+
 struct Stage {
     int rows = 0, cols = 0, playerY = 0, playerX = 0, moveLimit = 0, timeLimit = 0;
     Board board{};
@@ -73,7 +75,7 @@ std::string problemOf(const std::string& line) {
     if (diamonds != 3)
         return std::to_string(diamonds) + " diamonds instead of 3";
     if (!playerCellFree(board, {playerX, playerY}))
-        return "the player stands on an occupied cell";
+        return PlayerOnOccupiedCell;
     bool won = false;
     if (!checkBoard(board, rows, cols, 0, moveLimit, won))
         return "a dead end at the start";
@@ -111,7 +113,7 @@ std::string keysText(const std::vector<int>& keys) {
     return text.front() == ' ' ? text.substr(1) : text;
 }
 
-// Prints what the solver found for one stage; false when the stage cannot be cleared.
+// Prints what the solver found for one stage; false when the stage cannot be cleared or played.
 bool solveOne(std::size_t number, const std::string& line) {
     std::cout << "stage " << number << ": ";
     Stage stage;
@@ -123,8 +125,12 @@ bool solveOne(std::size_t number, const std::string& line) {
     const Solution solution = solveStage(stage.board, stage.rows, stage.cols,
                                          {stage.playerX, stage.playerY}, stage.moveLimit);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    if (solution.verdict == Verdict::Unplayable) {
+        std::cout << PlayerOnOccupiedCell << '\n';
+        return false;
+    }
     const auto moves = static_cast<int>(solution.hits.size());
-    if (!solution.solved)
+    if (!solution.solved())
         std::cout << "unsolvable within the limit of " << stage.moveLimit << " moves";
     else if (moves == stage.moveLimit)
         std::cout << moves << " of " << stage.moveLimit << " moves (no moves to spare)";
@@ -136,7 +142,7 @@ bool solveOne(std::size_t number, const std::string& line) {
     for (const auto& hit : solution.hits)
         std::cout << "  " << solutionLine(hit.player, hit.direction, hit.kind) << "  "
                   << keysText(hit.keys) << '\n';
-    return solution.solved;
+    return solution.solved();
 }
 
 int solve(const std::string& path, int only) {

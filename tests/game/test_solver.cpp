@@ -183,7 +183,7 @@ private slots:
         QFETCH(int, fewest);
         QFETCH(QStringList, lines);
         const auto [stage, solution] = solveDrawn(rows, moveLimit);
-        QVERIFY(solution.solved);
+        QVERIFY(solution.solved());
         QCOMPARE(static_cast<int>(solution.hits.size()), fewest);
         QStringList solverLines;
         verifyKeysPlay(stage, solution, moveLimit, solverLines);
@@ -221,9 +221,9 @@ private slots:
             const int expected = fewestByKeys(stage, moveLimit);
             const Solution solution =
                 solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit);
-            const int found = solution.solved ? static_cast<int>(solution.hits.size()) : -1;
+            const int found = solution.solved() ? static_cast<int>(solution.hits.size()) : -1;
             QCOMPARE(found, expected);
-            if (!solution.solved)
+            if (!solution.solved())
                 continue;
             ++solvedCount;
             QStringList solverLines;
@@ -232,6 +232,16 @@ private slots:
                 return;
         }
         QVERIFY2(solvedCount >= 50, "too few solvable boards to compare the plays");
+    }
+
+    // Such a stage is refused by the game, so the solver gives it no answer at all.
+    void refusesAPlayerOnAnOccupiedCell() {
+        const Drawn stage = drawn({".......", ".......", ".**..*#", ".......", "......."});
+        for (const Cell start : {Cell{6, 2}, Cell{5, 2}}) {
+            const Solution solution = solveStage(stage.board, stage.rows, stage.cols, start, 3);
+            QCOMPARE(solution.verdict, Verdict::Unplayable);
+            QVERIFY(solution.hits.empty());
+        }
     }
 
     void tellsWhenNoPlayClearsTheStage_data() {
@@ -253,7 +263,7 @@ private slots:
         QFETCH(int, moveLimit);
         QFETCH(qint64, explored);
         const Solution solution = solveDrawn(rows, moveLimit).solution;
-        QVERIFY(!solution.solved);
+        QVERIFY(!solution.solved());
         QVERIFY(solution.hits.empty());
         if (explored >= 0)
             QCOMPARE(solution.explored, explored);

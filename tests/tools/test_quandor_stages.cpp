@@ -176,6 +176,18 @@ private slots:
         QCOMPARE(run({QStringLiteral("solve"), path, QStringLiteral("--stage"), "3"}).exitCode, 1);
     }
 
+    // A stage whose player stands on a block cannot be played: solve refuses it in check's words.
+    void solveRefusesAPlayerOnAnOccupiedCell() {
+        Board board{};
+        board[2] = {0, 2, 2, 0, 0, 2, 1};
+        const QString path = fileOf({stageLine(5, 7, 2, 6, 2, 60, board)}, "onblock.sdt");
+        const Run check = run({QStringLiteral("check"), path});
+        QCOMPARE(check.out, QStringLiteral("stage 1: the player stands on an occupied cell\n"));
+        const Run solve = run({QStringLiteral("solve"), path});
+        QCOMPARE(solve.exitCode, 1);
+        QCOMPARE(solve.out, check.out);
+    }
+
     // Too short for one record: like check, solve says there is nothing and fails.
     void solveOfAFileWithoutAWholeRecord() {
         const QString path = dir.filePath(QStringLiteral("short.sdt"));
