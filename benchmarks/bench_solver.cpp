@@ -1,13 +1,17 @@
-// The solver over every stage of the stage pack and over large open boards: how many positions it
-// explores a second, and the process's peak memory afterwards.
+// The solver over every stage of the stage pack, over large open boards and over crowded boards
+// drawn at random: positions explored, time, and the most memory the solver held for each board.
 #include "game/solver.h"
 #include "stage/stagefile.h"
 #include "stage/stageline.h"
 
+#include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <iostream>
+#include <new>
+#include <random>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace quandor;
@@ -23,23 +27,49 @@ struct Stage {
     int moveLimit = 0;
 };
 
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+/* ---- Memory held: every allocation of the process is counted, so the peak of one solve is the
+   most it held above what was held before it began. */
+
+std::atomic<std::size_t> heldBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+// Each block carries its size in front, so that a plain delete can take it off.
+constexpr std::size_t SizeHeader = alignof(std::max_align_t);
+
+void* counted(std::size_t size) {
+    auto* block = static_cast<unsigned char*>(std::malloc(size + SizeHeader));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *reinterpret_cast<std::size_t*>(block) = size;
+    const std::size_t held = heldBytes += size;
+    for (std::size_t peak = peakBytes; held > peak && !peakBytes.compare_exchange_weak(peak, held);)
+        ;
+    return block + SizeHeader;
+}
+
+void uncounted(void* pointer) {
+    if (pointer == nullptr)
+        return;
+    auto* block = static_cast<unsigned char*>(pointer) - SizeHeader;
+    heldBytes -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
 }
 
 void solve(benchmark::State& state, const Stage& stage) {
     Solution solution;
+    std::size_t peak = 0;
     for (auto _ : state) {
+        const std::size_t before = heldBytes;
+        peakBytes = before;
         solution = solveStage(stage.board, stage.rows, stage.cols, stage.player, stage.moveLimit);
         benchmark::DoNotOptimize(solution);
+        peak = std::max(peak, peakBytes - before);
     }
     state.counters["moves"] = solution.solved() ? static_cast<double>(solution.hits.size()) : -1.0;
     state.counters["positions"] = static_cast<double>(solution.explored);
     state.counters["positions/s"] = benchmark::Counter(
         static_cast<double>(solution.explored * state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
 }
 
 Stage drawn(const std::string& name, const std::vector<std::string>& rows, int moveLimit) {
@@ -108,6 +138,49 @@ std::vector<Stage> openStages() {
     };
 }
 
+// Crowded 16 x 20 boards as a designer might draw them: grey blocks anywhere, three diamonds on
+// inner cells, the player on a free cell. Boards lined up at the start are drawn again.
+std::vector<Stage> randomStages() {
+    std::vector<Stage> stages;
+    for (const int blocks : {20, 40, 60}) {
+        for (const int moveLimit : {6, 8, 10}) {
+            for (unsigned seed = 1; seed <= 5; ++seed) {
+                std::mt19937 random(seed * 1000 + static_cast<unsigned>(blocks * 10 + moveLimit));
+                Stage stage{"random/b" + std::to_string(blocks) + "/l" + std::to_string(moveLimit) +
+                                "/" + std::to_string(seed),
+                            {},
+                            MaxRows,
+                            MaxCols,
+                            {},
+                            moveLimit};
+                bool won = true;
+                while (won) {
+                    std::vector<Cell> cells;
+                    for (int y = 0; y < MaxRows; ++y)
+                        for (int x = 0; x < MaxCols; ++x)
+                            cells.push_back({x, y});
+                    std::shuffle(cells.begin(), cells.end(), random);
+                    std::stable_partition(cells.begin(), cells.end(), [](Cell c) {
+                        return c.x > 0 && c.y > 0 && c.x < MaxCols - 1 && c.y < MaxRows - 1;
+                    });
+                    stage.board = {};
+                    for (std::size_t i = 0; i < 3; ++i)
+                        stage.board[cells[i].y][cells[i].x] = CellDiamond;
+                    std::shuffle(cells.begin() + 3, cells.end(), random);
+                    const auto count = static_cast<std::size_t>(blocks);
+                    for (std::size_t i = 3; i < count + 3; ++i)
+                        stage.board[cells[i].y][cells[i].x] = CellBlock;
+                    stage.player = cells[count + 3];
+                    won = false;
+                    checkBoard(stage.board, MaxRows, MaxCols, 0, moveLimit, won);
+                }
+                stages.push_back(stage);
+            }
+        }
+    }
+    return stages;
+}
+
 std::vector<Stage> packStages() {
     std::vector<std::string> lines;
     if (!readStageFile(QUANDOR_STAGE_PACK, lines))
@@ -127,10 +200,30 @@ std::vector<Stage> packStages() {
 
 } // namespace
 
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* pointer) noexcept {
+    uncounted(pointer);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept {
+    uncounted(pointer);
+}
+
 int main(int argc, char** argv) {
     std::vector<Stage> stages = packStages();
-    for (Stage& stage : openStages())
-        stages.push_back(stage);
+    for (const auto& more : {openStages(), randomStages()})
+        stages.insert(stages.end(), more.begin(), more.end());
     for (const Stage& stage : stages)
         benchmark::RegisterBenchmark(stage.name.c_str(), solve, stage)
             ->Unit(benchmark::kMillisecond);
