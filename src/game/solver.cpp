@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 namespace quandor {
 
@@ -132,179 +134,189 @@ int regionName(const CellBits& region, int cols) {
     return r * cols + std::countr_zero(region[r]);
 }
 
-/* ---- How far a position is from a line */
+/* ---- How far a position is from a line
 
-// Only a diamond's flight can make a line, and it makes one only beside two diamonds that already
-// stand in a row or a column with at most one cell between them.
-bool closePair(const std::vector<Cell>& diamonds) {
-    for (std::size_t i = 0; i < diamonds.size(); ++i) {
-        for (std::size_t j = i + 1; j < diamonds.size(); ++j) {
-            const Cell a = diamonds[i];
-            const Cell b = diamonds[j];
-            if ((a.y == b.y && std::abs(a.x - b.x) <= 2) ||
-                (a.x == b.x && std::abs(a.y - b.y) <= 2))
-                return true;
+Each move flies at most one diamond, and a diamond changes its row or its column with each flight.
+So for a line of three cells and the diamond each cell is to take, the moves needed are at least
+the sum of the diamonds' flights: none for a diamond on its cell, one for a diamond in its cell's
+row or column, two otherwise. Every other cell of the line that holds a grey block or an obstacle
+needs a move of its own that hits that block, and such a move flies no diamond.
+
+One move more is needed when some diamond cannot take any of its shortest ways as the board
+stands. Suppose no move is spent beyond those flights: no grey block moves, and each diamond flies
+straight to its cell, or by one of the two corners in the row of the one and the column of the
+other. Then cells without a diamond keep what they hold now, and a diamond only ever stands where
+one stands now, on a corner of such a way or on the line. A flight needs the player's cell behind
+the diamond on the stage and free of grey blocks, the cells it crosses free of them, and something
+to stop it at its end: the edge, a block, or a cell where a diamond may stand. A way that lacks
+one of these as the board stands cannot be flown without another move. */
+
+using Line = std::array<Cell, 3>;
+
+// The lines a play may end with: three cells in a row or a column, touching the stage's edges at
+// most once, for more contacts are a dead end.
+std::vector<Line> possibleLines(int rows, int cols) {
+    std::vector<Line> lines;
+    const auto contacts = [&](Cell c) {
+        return (c.y == 0 || c.y == rows - 1) + (c.x == 0 || c.x == cols - 1);
+    };
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            for (const int d : {DirRight, DirDown}) {
+                const Line line{Cell{x, y}, neighbour({x, y}, d),
+                                neighbour(neighbour({x, y}, d), d)};
+                if (insideStage(line[2], rows, cols) &&
+                    contacts(line[0]) + contacts(line[1]) + contacts(line[2]) <= 1)
+                    lines.push_back(line);
+            }
         }
     }
-    return false;
+    return lines;
 }
 
-// Whether one diamond's flight, from any side, would bring it to a close pair. Where the player
-// could stand does not matter to a bound. Each diamond is moved in place and put back.
-bool flightMakesPair(const Board& board, int rows, int cols, std::vector<Cell>& diamonds) {
-    for (Cell& diamond : diamonds) {
-        const Cell from = diamond;
-        // A flight along a row can only end beside a diamond at most two rows away, one along a
-        // column beside one at most two columns away; most flights need not be worked out.
-        bool rowsNear = false;
-        bool columnsNear = false;
-        for (const Cell other : diamonds) {
-            if (other == from)
-                continue;
-            rowsNear |= std::abs(other.y - from.y) <= 2;
-            columnsNear |= std::abs(other.x - from.x) <= 2;
-        }
-        for (int d = 0; d < 4; ++d) {
-            const bool alongRow = d == DirLeft || d == DirRight;
-            if (!(alongRow ? rowsNear : columnsNear))
-                continue;
-            const HitPlan plan = planHit(board, rows, cols, neighbour(from, d ^ 1), d);
-            if (plan.distance == 0)
-                continue;
-            diamond = plan.flightCell(plan.distance);
-            const bool paired = closePair(diamonds);
-            diamond = from;
-            if (paired)
-                return true;
-        }
-    }
-    return false;
+int flightsBetween(Cell from, Cell to) {
+    return from == to ? 0 : from.x == to.x || from.y == to.y ? 1 : 2;
 }
 
-// Whether a position without a line is sure to need more moves than are left to make one: a
-// line takes one move beside a close pair, two when a diamond's flight makes one, three at least
-// otherwise. Such positions are not worth storing.
-bool lineOutOfReach(const Board& board, int rows, int cols, std::vector<Cell>& diamonds,
-                    int movesLeft) {
-    if (closePair(diamonds))
-        return movesLeft < 1;
-    return movesLeft < 2 || (movesLeft < 3 && !flightMakesPair(board, rows, cols, diamonds));
-}
+class LineBound {
+    using Corners = std::array<Cell, 6>;
+    static constexpr int Orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                         {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
 
-std::vector<Cell> diamondsOf(const Board& board, int rows, int cols) {
-    std::vector<Cell> diamonds;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            if (board[r][c] == CellDiamond)
-                diamonds.push_back({c, r});
-    return diamonds;
-}
-
-/* ---- Positions seen by the search */
-
-// A position packs the board at two bits a cell over the stage's cells, then the region's name in
-// two bytes. Every value above 2 is an obstacle without picture and behaves alike, so it packs as
-// 3.
-using Key = std::vector<std::uint8_t>;
-
-class Positions {
 public:
-    Positions(int rows, int cols)
-        : rows_(rows), cols_(cols), cellBytes_(static_cast<std::size_t>(rows * cols + 3) / 4),
-          stride_(cellBytes_ + 2), slots_(1024, 0) {}
+    LineBound(const Board& board, int rows, int cols)
+        : board_(board), rows_(rows), cols_(cols), lines_(possibleLines(rows, cols)) {}
 
-    std::size_t size() const { return parents_.size(); }
-    std::uint32_t parent(std::size_t i) const { return parents_[i]; }
-    std::uint16_t hit(std::size_t i) const { return hits_[i]; }
+    // The lines, and the diamonds that are to take their cells, that the diamonds' flights
+    // alone leave within moves, fewest flights first. The board does not count: grey hits keep
+    // one shortlist.
+    struct Shortlist {
+        bool always = false;                // every position is in reach
+        std::vector<std::uint32_t> entries; // flights << 16 | line << 3 | order
+    };
 
-    Key pack(const Board& board, int region) const {
-        Key key(stride_, 0);
-        for (int r = 0, k = 0; r < rows_; ++r)
-            for (int c = 0; c < cols_; ++c, ++k)
-                packCell(key, k, board[r][c]);
-        packRegion(key, region);
-        return key;
+    void shortlist(const std::vector<Cell>& diamonds, int moves, Shortlist& list) const {
+        list.entries.clear();
+        // More diamonds leave spare ones to stop the others, fewer never make a line.
+        list.always = diamonds.size() > 3;
+        if (diamonds.size() != 3)
+            return;
+        std::array<std::vector<std::uint32_t>, 7> byFlights; // no line needs more than six
+        for (std::size_t l = 0; l < lines_.size(); ++l) {
+            const Line& line = lines_[l];
+            int flights[3][3];
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    flights[i][j] = flightsBetween(diamonds[i], line[j]);
+            for (std::uint32_t o = 0; o < 6; ++o) {
+                const auto& order = Orders[o];
+                const int sum = flights[order[0]][0] + flights[order[1]][1] + flights[order[2]][2];
+                if (sum <= moves)
+                    byFlights[static_cast<std::size_t>(sum)].push_back(
+                        static_cast<std::uint32_t>(sum) << 16 | static_cast<std::uint32_t>(l) << 3 |
+                        o);
+            }
+        }
+        for (const auto& entries : byFlights) {
+            // A line three moves short of the limit is in reach whatever blocks it: at most
+            // three cells to clear, or one more move.
+            if (!entries.empty() && static_cast<int>(entries.front() >> 16) + 3 <= moves) {
+                list.always = true;
+                list.entries.clear();
+                return;
+            }
+            list.entries.insert(list.entries.end(), entries.begin(), entries.end());
+        }
     }
 
-    static void packCell(Key& key, int k, int value) {
-        const int shift = 6 - 2 * (k % 4);
-        auto& byte = key[static_cast<std::size_t>(k / 4)];
-        byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | std::min(value, 3) << shift);
-    }
-
-    void packRegion(Key& key, int region) const {
-        key[cellBytes_] = static_cast<std::uint8_t>(region >> 8);
-        key[cellBytes_ + 1] = static_cast<std::uint8_t>(region & 0xff);
-    }
-
-    // Position i: its key, its board, and the name of the player's region.
-    Key key(std::size_t i) const {
-        const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(i * stride_);
-        return {first, first + static_cast<std::ptrdiff_t>(stride_)};
-    }
-
-    int unpack(std::size_t i, Board& board) const {
-        const std::uint8_t* key = keys_.data() + i * stride_;
-        for (int r = 0, k = 0; r < rows_; ++r)
-            for (int c = 0; c < cols_; ++c, ++k)
-                board[r][c] = key[k / 4] >> (6 - 2 * (k % 4)) & 3;
-        return key[cellBytes_] << 8 | key[cellBytes_ + 1];
-    }
-
-    // Whether the key is stored. A key that is not can be added next, before any other look-up.
-    bool contains(const Key& key) {
-        if (2 * (size() + 1) > slots_.size())
-            grow();
-        slot_ = &find(key.data());
-        return *slot_ != 0;
-    }
-
-    void add(const Key& key, std::uint32_t parent, std::uint16_t hit) {
-        keys_.insert(keys_.end(), key.begin(), key.end());
-        parents_.push_back(parent);
-        hits_.push_back(hit);
-        *slot_ = tag_ | size();
+    // Whether some line may be made within moves, the shortlist's; false when the diamonds are
+    // surely too far.
+    bool reachable(const Shortlist& list, const std::vector<Cell>& diamonds, int moves) const {
+        if (list.always)
+            return true;
+        for (const std::uint32_t entry : list.entries) {
+            const auto sum = static_cast<int>(entry >> 16);
+            const Line& line = lines_[entry >> 3 & 0x1fff];
+            int blocked = 0;
+            for (const Cell c : line)
+                blocked += at(c) != CellEmpty && at(c) != CellDiamond;
+            if (sum + std::max(blocked, 1) <= moves)
+                return true;
+            if (sum + blocked <= moves && !needsAnotherMove(diamonds, line, Orders[entry & 7]))
+                return true;
+        }
+        return false;
     }
 
 private:
-    // A slot holds the position number + 1 in its low half, 0 when free, and the high half of
-    // the key's hash, so that most keys that differ are told apart without reading them.
-    std::uint64_t& find(const std::uint8_t* key) {
-        const std::size_t mask = slots_.size() - 1;
-        const std::string_view bytes(reinterpret_cast<const char*>(key), stride_);
-        const std::uint64_t hash = std::hash<std::string_view>{}(bytes);
-        tag_ = hash & ~std::uint64_t{0xffffffff};
-        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-            const std::uint64_t stored = slots_[s];
-            if (stored == 0)
-                return slots_[s];
-            const std::size_t i = (stored & 0xffffffff) - 1;
-            if ((stored & ~std::uint64_t{0xffffffff}) == tag_ &&
-                std::equal(key, key + stride_, keys_.data() + i * stride_))
-                return slots_[s];
-        }
+    int at(Cell c) const { return board_[c.y][c.x]; }
+
+    bool onStage(Cell c) const { return insideStage(c, rows_, cols_); }
+
+    // Whether a cell may hold a diamond during a play of the fewest flights to these cells.
+    bool mayHoldDiamond(Cell c, const Line& line, const Corners& corners) const {
+        return std::find(line.begin(), line.end(), c) != line.end() ||
+               std::find(corners.begin(), corners.end(), c) != corners.end();
     }
 
-    void grow() {
-        slots_.assign(slots_.size() * 2, 0);
-        for (std::size_t i = 0; i < size(); ++i) {
-            std::uint64_t& slot = find(keys_.data() + i * stride_); // sets tag_
-            slot = tag_ | (i + 1);
+    // Whether the board as it stands allows a straight flight from one cell to another.
+    bool flightFree(Cell from, Cell to, const Line& line, const Corners& corners) const {
+        const int d = from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
+                                     : (to.x > from.x ? DirRight : DirLeft);
+        const auto free = [&](Cell c) { return at(c) == CellEmpty || at(c) == CellDiamond; };
+        const Cell behind = neighbour(from, d ^ 1);
+        if (!onStage(behind) || !free(behind))
+            return false;
+        for (Cell c = from; c != to;) {
+            c = neighbour(c, d);
+            if (!free(c))
+                return false;
         }
+        const Cell stop = neighbour(to, d);
+        return !onStage(stop) || at(stop) != CellEmpty || mayHoldDiamond(stop, line, corners);
     }
 
+    bool needsAnotherMove(const std::vector<Cell>& diamonds, const Line& line,
+                          const int (&order)[3]) const {
+        // The corners of the diamonds that need two flights; unused places are off the stage.
+        Corners corners;
+        corners.fill({-1, -1});
+        for (std::size_t j = 0; j < 3; ++j) {
+            const Cell from = diamonds[order[j]];
+            if (flightsBetween(from, line[j]) == 2) {
+                corners[2 * j] = {line[j].x, from.y};
+                corners[2 * j + 1] = {from.x, line[j].y};
+            }
+        }
+        for (std::size_t j = 0; j < 3; ++j) {
+            const Cell from = diamonds[order[j]];
+            const Cell to = line[j];
+            switch (flightsBetween(from, to)) {
+            case 1:
+                if (!flightFree(from, to, line, corners))
+                    return true;
+                break;
+            case 2: {
+                bool free = false;
+                for (const Cell corner : {Cell{to.x, from.y}, Cell{from.x, to.y}})
+                    free |= flightFree(from, corner, line, corners) &&
+                            flightFree(corner, to, line, corners);
+                if (!free)
+                    return true;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    const Board& board_;
     int rows_;
     int cols_;
-    std::size_t cellBytes_;
-    std::size_t stride_;
-    std::vector<std::uint8_t> keys_; // position i at i * stride_
-    std::vector<std::uint32_t> parents_;
-    std::vector<std::uint16_t> hits_; // the hit that led here: cell index * 4 + direction
-    std::vector<std::uint64_t> slots_;
-    std::uint64_t* slot_ = nullptr; // where the key looked up last belongs
-    std::uint64_t tag_ = 0;
+    std::vector<Line> lines_;
 };
-
 /* ---- Turning the hits found into presses */
 
 // The arrow presses of a shortest walk over empty cells; every press steps, since each cell on the
@@ -361,111 +373,330 @@ std::vector<SolutionHit> playHits(Board board, int rows, int cols, Cell start,
     return played;
 }
 
-// Breadth first by moves within moveLimit, adding the positions it expands to solution.explored.
-// Returns whether it found a line or the limit cut off any move: when neither, more moves find
-// nothing new.
-bool searchWithin(const Board& board, int rows, int cols, Cell start, int moveLimit,
-                  Solution& solution) {
-    bool cut = false;
-    bool won = false;
-    Positions positions(rows, cols);
-    const CellBits startRegion = regionOf(emptyCells(board, rows, cols), rows, start);
-    const Key startKey = positions.pack(board, regionName(startRegion, cols));
-    positions.contains(startKey);
-    positions.add(startKey, 0, 0);
+/* ---- Positions already searched */
 
-    Board here{};
-    Board next{};
-    Key after;
-    // Positions are stored in the order found, so they are their own queue, one move after the
-    // other. Only positions that can go on are stored.
-    int moves = 0;
-    for (std::size_t i = 0, movesEnd = 1; i < positions.size(); ++i) {
-        if (i == movesEnd) {
-            ++moves;
-            movesEnd = positions.size();
+// Remembers, for positions searched to the end, how many more moves are known not to clear the
+// stage from them. A position is the board at two bits a cell over the stage's cells, then the
+// name of the player's region in two bytes; every value above 2 behaves alike and packs as 3.
+// Keys are kept whole, so that two positions are never taken for one.
+class Transpositions {
+public:
+    static constexpr int Never = 255; // no number of moves clears the stage from there
+
+    // About 100 MB of keys at the most; past that, new positions are searched again when met.
+    static constexpr std::size_t MaxPositions = std::size_t{1} << 20;
+
+    explicit Transpositions(std::size_t keyBytes) : stride_(keyBytes), slots_(1024, 0) {}
+
+    // The moves known not to suffice from the position; -1 when it was not searched.
+    int shortOf(const std::uint8_t* key) const {
+        const std::uint64_t stored = slots_[find(key)];
+        return stored == 0 ? -1 : moves_[(stored & 0xffffffff) - 1];
+    }
+
+    // moves: up to Never - 1, or Never.
+    void remember(const std::uint8_t* key, int moves) {
+        std::size_t s = find(key);
+        if (slots_[s] != 0) {
+            auto& known = moves_[(slots_[s] & 0xffffffff) - 1];
+            known = std::max(known, static_cast<std::uint8_t>(moves));
+            return;
         }
-        ++solution.explored;
-        const Cell named = cellAt(positions.unpack(i, here), cols);
-        const Key key = positions.key(i);
-        const CellBits empty = emptyCells(here, rows, cols);
-        const CellBits region = regionOf(empty, rows, named);
-        // Moves left after the next one. A grey block's flight leaves the diamonds where they are:
-        // without a close pair it leaves two moves to make a line at the least, with one, one.
-        const int movesLeft = moveLimit - moves - 1;
-        const std::vector<Cell> diamonds = diamondsOf(here, rows, cols);
-        const bool greyHitsCount = movesLeft >= (closePair(diamonds) ? 1 : 2);
-        std::vector<Cell> diamondsAfter;
-        for (int y = 0; y < rows; ++y) {
-            for (std::uint32_t bits = region[y]; bits != 0; bits &= bits - 1) {
-                const Cell player{std::countr_zero(bits), y};
-                for (int d = 0; d < 4; ++d) {
-                    // Most cells face nothing; looking first spares the search most of its work.
-                    const Cell target = neighbour(player, d);
-                    if (!insideStage(target, rows, cols))
-                        continue;
-                    const int hitValue = here[target.y][target.x];
-                    if (hitValue == CellEmpty)
-                        continue;
-                    const HitPlan plan = planHit(here, rows, cols, player, d);
-                    if (hitValue != CellDiamond && !greyHitsCount) {
-                        cut |= plan.changesBoard();
-                        continue;
-                    }
-                    if (!plan.changesBoard())
-                        continue;
-                    std::copy_n(here.begin(), rows, next.begin()); // only the stage's rows count
-                    applyHit(next, plan);
-                    // A hit changes the target and, when the block flies, the cell it lands on.
-                    const Cell landing = plan.flightCell(plan.distance);
-                    // With no move left the board check below judges the position (it may be a
-                    // line); with three or more, the bound never prunes.
-                    if (movesLeft > 0 && movesLeft < 3) {
-                        diamondsAfter = diamonds;
-                        std::replace(diamondsAfter.begin(), diamondsAfter.end(), target, landing);
-                        if (lineOutOfReach(next, rows, cols, diamondsAfter, movesLeft)) {
-                            cut = true;
+        if (moves_.size() == MaxPositions)
+            return;
+        if (2 * (moves_.size() + 1) > slots_.size()) {
+            grow();
+            s = find(key);
+        }
+        keys_.insert(keys_.end(), key, key + stride_);
+        moves_.push_back(static_cast<std::uint8_t>(moves));
+        slots_[s] = tag(key) | moves_.size();
+    }
+
+private:
+    std::uint64_t hash(const std::uint8_t* key) const {
+        return std::hash<std::string_view>{}({reinterpret_cast<const char*>(key), stride_});
+    }
+
+    // The high half of the hash tells most different keys apart without reading them.
+    std::uint64_t tag(const std::uint8_t* key) const {
+        return hash(key) & ~std::uint64_t{0xffffffff};
+    }
+
+    // The slot of the key, or the free slot where it belongs.
+    std::size_t find(const std::uint8_t* key) const {
+        const std::size_t mask = slots_.size() - 1;
+        const std::uint64_t h = hash(key);
+        const std::uint64_t keyTag = h & ~std::uint64_t{0xffffffff};
+        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+            const std::uint64_t stored = slots_[s];
+            if (stored == 0)
+                return s;
+            const std::size_t i = (stored & 0xffffffff) - 1;
+            if ((stored & ~std::uint64_t{0xffffffff}) == keyTag &&
+                std::equal(key, key + stride_, keys_.data() + i * stride_))
+                return s;
+        }
+    }
+
+    void grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        for (std::size_t i = 0; i < moves_.size(); ++i) {
+            const std::uint8_t* key = keys_.data() + i * stride_;
+            slots_[find(key)] = tag(key) | (i + 1);
+        }
+    }
+
+    std::size_t stride_;
+    std::vector<std::uint8_t> keys_; // position i at i * stride_
+    std::vector<std::uint8_t> moves_;
+    std::vector<std::uint64_t> slots_; // position number + 1 in the low half, 0 when free
+};
+
+/* ---- The search
+
+Depth first within a number of moves, one move more at a time, so that the first play found is
+one of the fewest moves. A position is not expanded when its diamonds are too far from a line for
+the moves left, nor when it was searched before with as many moves left. */
+
+class Search {
+public:
+    Search(const Board& board, int rows, int cols, Cell start, int moveLimit,
+           const SolveBudget& budget, Solution& solution)
+        : board_(board), rows_(rows), cols_(cols), moveLimit_(moveLimit), budget_(budget),
+          solution_(solution), bound_(board_, rows, cols),
+          cellBytes_(static_cast<std::size_t>(rows * cols + 3) / 4), seen_(cellBytes_ + 2),
+          started_(std::chrono::steady_clock::now()) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                if (board_[r][c] == CellDiamond)
+                    diamonds_.push_back({c, r}); // in the order of their cells
+        const CellBits region = regionOf(emptyCells(board_, rows, cols), rows, start);
+        rootKey_.assign(cellBytes_ + 2, 0);
+        for (int r = 0, k = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c, ++k)
+                packCell(rootKey_, k, board_[r][c]);
+        packRegion(rootKey_, regionName(region, cols));
+        rootRegion_ = region;
+    }
+
+    // The fewest moves, or a proof that none within the limit clear the stage, or Undecided
+    // when the budget ran out first.
+    void run(const Board& start, Cell player) {
+        for (int moves = 1; moves <= moveLimit_; ++moves) {
+            moves_ = moves;
+            cut_ = false;
+            path_.clear();
+            Key key = rootKey_;
+            const Outcome outcome = bound_.reachable(shortlist(moves, scratch_), diamonds_, moves)
+                                        ? expand(key, rootRegion_, 0)
+                                        : (cut_ = true, Outcome::Open);
+            if (outcome == Outcome::Stopped) {
+                solution_.verdict = Verdict::Undecided;
+                return;
+            }
+            if (outcome == Outcome::Found) {
+                solution_.verdict = Verdict::Solved;
+                solution_.hits = playHits(start, rows_, cols_, player, path_);
+                return;
+            }
+            solution_.searchedMoves = moves;
+            if (!cut_)
+                return; // nothing was left unsearched: more moves find nothing new
+        }
+    }
+
+private:
+    using Key = std::vector<std::uint8_t>;
+    enum class Outcome { Open, Found, Stopped };
+
+    static void packCell(Key& key, int k, int value) {
+        const int shift = 6 - 2 * (k % 4);
+        auto& byte = key[static_cast<std::size_t>(k / 4)];
+        byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | std::min(value, 3) << shift);
+    }
+
+    void packRegion(Key& key, int region) const {
+        key[cellBytes_] = static_cast<std::uint8_t>(region >> 8);
+        key[cellBytes_ + 1] = static_cast<std::uint8_t>(region & 0xff);
+    }
+
+    bool outOfBudget() {
+        if (budget_.cancel != nullptr && budget_.cancel->load(std::memory_order_relaxed))
+            return true;
+        if (solution_.explored % 1024 != 0)
+            return false;
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
+        if (budget_.progress && spent.count() >= nextProgress_) {
+            nextProgress_ = spent.count() + 1.0;
+            budget_.progress(moves_, solution_.explored);
+        }
+        return budget_.maxSeconds > 0 && spent.count() >= budget_.maxSeconds;
+    }
+
+    // Keeps the diamonds in the order of their cells, so that one shortlist serves wherever
+    // they stand alike.
+    void moveDiamond(Cell from, Cell to) {
+        *std::find(diamonds_.begin(), diamonds_.end(), from) = to;
+        std::sort(diamonds_.begin(), diamonds_.end(),
+                  [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    }
+
+    // The shortlist for the diamonds as they stand, kept for when they stand there again; in
+    // spare when too many are kept.
+    const LineBound::Shortlist& shortlist(int moves, LineBound::Shortlist& spare) {
+        if (diamonds_.size() != 3 || moves > 8) {
+            bound_.shortlist(diamonds_, moves, spare);
+            return spare;
+        }
+        std::uint32_t key = static_cast<std::uint32_t>(moves);
+        for (const Cell c : diamonds_)
+            key = key << 9 | static_cast<std::uint32_t>(c.y * cols_ + c.x);
+        const auto known = shortlists_.find(key);
+        if (known != shortlists_.end())
+            return known->second;
+        if (keptEntries_ >= MaxKeptEntries) {
+            bound_.shortlist(diamonds_, moves, spare);
+            return spare;
+        }
+        LineBound::Shortlist& list = shortlists_[key];
+        bound_.shortlist(diamonds_, moves, list);
+        keptEntries_ += list.entries.size() + 8; // and about the map's own share
+        return list;
+    }
+
+    // Searches the position reached after made moves for a play that clears the stage within
+    // moves_. key and region describe the position and are the board as board_ holds it.
+    Outcome expand(const Key& key, const CellBits& region, int made) {
+        ++solution_.explored;
+        if (outOfBudget())
+            return Outcome::Stopped;
+        const int movesLeft = moves_ - made - 1; // after the next move
+        const CellBits empty = emptyCells(board_, rows_, cols_);
+        // A grey hit leaves the diamonds where they are.
+        if (spares_.size() <= static_cast<std::size_t>(made))
+            spares_.resize(static_cast<std::size_t>(made) + 1);
+        const LineBound::Shortlist& greyHits =
+            shortlist(movesLeft, spares_[static_cast<std::size_t>(made)]);
+        Key after;
+        // Diamonds first: a play of the fewest moves ends with one, and is found sooner.
+        for (const bool diamondHits : {true, false}) {
+            for (int y = 0; y < rows_; ++y) {
+                for (std::uint32_t bits = region[y]; bits != 0; bits &= bits - 1) {
+                    const Cell player{std::countr_zero(bits), y};
+                    for (int d = 0; d < 4; ++d) {
+                        const Cell target = neighbour(player, d);
+                        if (!insideStage(target, rows_, cols_))
                             continue;
-                        }
+                        const int value = board_[target.y][target.x];
+                        if (value == CellEmpty || (value == CellDiamond) != diamondHits)
+                            continue;
+                        const HitPlan plan = planHit(board_, rows_, cols_, player, d);
+                        if (!plan.changesBoard())
+                            continue;
+                        after = key;
+                        const Outcome outcome =
+                            tryHit(plan, player, after, region, empty, made, movesLeft, greyHits);
+                        if (outcome != Outcome::Open)
+                            return outcome;
                     }
-                    after = key;
-                    CellBits afterEmpty = empty;
-                    for (const Cell changed : {plan.target, landing}) {
-                        const int value = next[changed.y][changed.x];
-                        Positions::packCell(after, indexOf(changed, cols), value);
-                        setBit(afterEmpty, changed, value == CellEmpty);
-                    }
-                    const CellBits afterRegion =
-                        regionAfter(region, afterEmpty, rows, cols, player, plan.target, landing);
-                    positions.packRegion(after, regionName(afterRegion, cols));
-                    if (positions.contains(after))
-                        continue;
-                    won = false;
-                    if (!checkBoard(next, rows, cols, moves + 1, moveLimit, won)) {
-                        cut |= movesLeft == 0;
-                        continue;
-                    }
-                    const auto hit = static_cast<std::uint16_t>(indexOf(player, cols) * 4 + d);
-                    if (won) {
-                        std::vector<std::uint16_t> hits{hit};
-                        for (std::size_t p = i; p != 0; p = positions.parent(p))
-                            hits.push_back(positions.hit(p));
-                        std::reverse(hits.begin(), hits.end());
-                        solution.verdict = Verdict::Solved;
-                        solution.hits = playHits(board, rows, cols, start, hits);
-                        return true;
-                    }
-                    positions.add(after, static_cast<std::uint32_t>(i), hit);
                 }
             }
         }
+        return Outcome::Open;
     }
-    return cut;
-}
+
+    // Makes the hit, searches on from there and takes it back.
+    Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
+                   const CellBits& empty, int made, int movesLeft,
+                   const LineBound::Shortlist& greyHits) {
+        const Cell landing = plan.flightCell(plan.distance);
+        const int value = board_[plan.target.y][plan.target.x];
+        applyHit(board_, plan);
+        const bool diamondHit = value == CellDiamond;
+        if (diamondHit)
+            moveDiamond(plan.target, landing);
+        Outcome outcome = Outcome::Open;
+        bool won = false;
+        // A grey hit leaves the diamonds where they are: the board check can only tell that the
+        // moves are used up, and then none are left to search.
+        if (!diamondHit || checkBoard(board_, rows_, cols_, made + 1, moveLimit_, won)) {
+            path_.push_back(
+                static_cast<std::uint16_t>((player.y * cols_ + player.x) * 4 + plan.direction));
+            if (won)
+                return Outcome::Found; // the board stays as the play left it
+            const LineBound::Shortlist& list =
+                diamondHit ? shortlist(movesLeft, scratch_) : greyHits;
+            outcome = movesLeft > 0 && bound_.reachable(list, diamonds_, movesLeft)
+                          ? searchOn(plan, player, after, region, empty, made, movesLeft, landing)
+                          : (cut_ = true, Outcome::Open);
+            if (outcome != Outcome::Found)
+                path_.pop_back();
+        }
+        if (outcome == Outcome::Found)
+            return outcome;
+        if (diamondHit)
+            moveDiamond(landing, plan.target);
+        board_[landing.y][landing.x] = CellEmpty;
+        board_[plan.target.y][plan.target.x] = value;
+        return outcome;
+    }
+
+    Outcome searchOn(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
+                     const CellBits& empty, int made, int movesLeft, Cell landing) {
+        CellBits afterEmpty = empty;
+        for (const Cell changed : {plan.target, landing}) {
+            const int value = board_[changed.y][changed.x];
+            packCell(after, changed.y * cols_ + changed.x, value);
+            setBit(afterEmpty, changed, value == CellEmpty);
+        }
+        const CellBits afterRegion =
+            regionAfter(region, afterEmpty, rows_, cols_, player, plan.target, landing);
+        packRegion(after, regionName(afterRegion, cols_));
+        const int known = seen_.shortOf(after.data());
+        if (known >= movesLeft) {
+            cut_ |= known != Transpositions::Never;
+            return Outcome::Open;
+        }
+        const bool cutBefore = cut_;
+        cut_ = false;
+        const Outcome outcome = expand(after, afterRegion, made + 1);
+        if (outcome == Outcome::Open)
+            seen_.remember(after.data(), cut_ ? std::min(movesLeft, Transpositions::Never - 1)
+                                              : Transpositions::Never);
+        cut_ |= cutBefore;
+        return outcome;
+    }
+
+    Board board_;
+    int rows_;
+    int cols_;
+    int moveLimit_;
+    const SolveBudget& budget_;
+    Solution& solution_;
+    LineBound bound_;
+    std::size_t cellBytes_;
+    Transpositions seen_;
+    std::chrono::steady_clock::time_point started_;
+    double nextProgress_ = 1.0;
+    std::vector<Cell> diamonds_;
+    // Shortlists by the diamonds' cells and the moves, about 32 MB of them at the most.
+    static constexpr std::size_t MaxKeptEntries = std::size_t{8} << 20;
+    std::unordered_map<std::uint32_t, LineBound::Shortlist> shortlists_;
+    std::size_t keptEntries_ = 0;
+    std::vector<LineBound::Shortlist> spares_; // for the grey hits at each depth
+    LineBound::Shortlist scratch_;             // for a diamond's hit, used at once
+    Key rootKey_;
+    CellBits rootRegion_{};
+    int moves_ = 0;                   // the moves searched within
+    bool cut_ = false;                // whether the moves searched within left some play unsearched
+    std::vector<std::uint16_t> path_; // the hits made: cell index * 4 + direction
+};
 
 } // namespace
 
-Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit) {
+Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit,
+                    const SolveBudget& budget) {
     Solution solution;
     // The start is where the player's region grows from, and the game refuses such a stage.
     if (!insideStage(start, rows, cols) || !playerCellFree(board, start)) {
@@ -475,14 +706,11 @@ Solution solveStage(const Board& board, int rows, int cols, Cell start, int move
     bool won = false;
     if (!checkBoard(board, rows, cols, 0, moveLimit, won))
         return solution;
-    if (won)
+    if (won) {
         solution.verdict = Verdict::Solved;
-    // The last moves of a search are pruned hard, and the moves before them are few, so
-    // searching within one move more at a time finds the fewest moves sooner than one search
-    // within the stage's limit.
-    for (int limit = 1; !solution.solved() && limit <= moveLimit; ++limit)
-        if (!searchWithin(board, rows, cols, start, limit, solution))
-            break;
+        return solution;
+    }
+    Search(board, rows, cols, start, moveLimit, budget, solution).run(board, start);
     return solution;
 }
 

@@ -4,7 +4,9 @@
 
 #include "game/rules.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace quandor {
@@ -24,6 +26,7 @@ struct SolutionHit {
 enum class Verdict {
     Solved,     // hits are the fewest moves that clear the stage
     Unsolvable, // no play clears the stage within its move limit
+    Undecided,  // the time ran out, or the search was cancelled, before either was known
     Unplayable, // the player starts off the stage or on an occupied cell
 };
 
@@ -31,14 +34,26 @@ struct Solution {
     Verdict verdict = Verdict::Unsolvable;
     std::vector<SolutionHit> hits; // in order of play
     std::int64_t explored = 0;     // positions the search expanded
+    int searchedMoves = 0;         // no play of this many moves or fewer clears the stage
 
     bool solved() const { return verdict == Verdict::Solved; }
 };
 
-// Searches every play from the player at start, facing down, breadth first by moves, within one
-// move more at a time. Walking is free, so a position is the board and the region the player can
-// walk in. Hits that change nothing are no moves and are skipped; dead ends are never expanded, nor
-// positions whose diamonds are too far from a line for the moves left.
-Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit);
+// What a solve may spend. The editor solves on a worker thread and sets cancel from its own.
+struct SolveBudget {
+    double maxSeconds = 0; // 0: as long as it takes
+    const std::atomic<bool>* cancel = nullptr;
+    // Called on the solving thread about once a second after the first: the moves searched
+    // within, and the positions explored so far.
+    std::function<void(int moves, std::int64_t explored)> progress;
+};
+
+// Searches every play from the player at start, facing down, within one move more at a time, so
+// the first play found has the fewest moves. Walking is free, so a position is the board and the
+// region the player can walk in. Hits that change nothing are no moves and are skipped; dead ends
+// are never expanded, nor positions whose diamonds are too far from a line for the moves left, nor
+// positions already searched with as many moves left.
+Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit,
+                    const SolveBudget& budget = {});
 
 } // namespace quandor

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,7 +26,9 @@ constexpr const char* Usage = R"(usage: quandor-stages COMMAND FILE
 commands:
   dump FILE               print the stage lines read from FILE, one per line
   check FILE              tell for every stage whether it can be played
-  solve FILE [--stage N]  find the fewest moves that clear every stage, or stage N only
+  solve FILE [--stage N] [--max-seconds S]
+                          find the fewest moves that clear every stage, or stage N only; give up
+                          on a stage after S seconds
   build SOURCE OUT        write the stages of a readable stage source as the stage file OUT
   --help                  show this text
 )";
@@ -113,39 +116,60 @@ std::string keysText(const std::vector<int>& keys) {
     return text.front() == ' ' ? text.substr(1) : text;
 }
 
-// Prints what the solver found for one stage; false when the stage cannot be cleared or played.
-bool solveOne(std::size_t number, const std::string& line) {
+struct SolveOptions {
+    int only = 0;          // the one stage to solve, from 1; 0 for all
+    double maxSeconds = 0; // 0: no limit
+};
+
+// Prints what the solver found for one stage; false when the stage cannot be cleared or played,
+// or was not decided in time. A search past a second tells how far it got on standard error.
+bool solveOne(std::size_t number, const std::string& line, const SolveOptions& options) {
     std::cout << "stage " << number << ": ";
     Stage stage;
     if (!stage.parse(line)) {
         std::cout << "the stage data has a format error\n";
         return false;
     }
+    SolveBudget budget;
+    budget.maxSeconds = options.maxSeconds;
+    budget.progress = [number](int moves, std::int64_t explored) {
+        std::cerr << "quandor-stages: stage " << number << ": searching within " << moves
+                  << " moves, " << explored << " positions explored\n";
+    };
     const auto started = std::chrono::steady_clock::now();
     const Solution solution = solveStage(stage.board, stage.rows, stage.cols,
-                                         {stage.playerX, stage.playerY}, stage.moveLimit);
+                                         {stage.playerX, stage.playerY}, stage.moveLimit, budget);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    if (solution.verdict == Verdict::Unplayable) {
+    const auto moves = static_cast<int>(solution.hits.size());
+    switch (solution.verdict) {
+    case Verdict::Unplayable:
         std::cout << PlayerOnOccupiedCell << '\n';
         return false;
-    }
-    const auto moves = static_cast<int>(solution.hits.size());
-    if (!solution.solved())
+    case Verdict::Undecided:
+        std::cout << "undecided: gave up after " << options.maxSeconds << " s; no play of "
+                  << solution.searchedMoves << " moves or fewer clears it";
+        break;
+    case Verdict::Unsolvable:
         std::cout << "unsolvable within the limit of " << stage.moveLimit << " moves";
-    else if (moves == stage.moveLimit)
-        std::cout << moves << " of " << stage.moveLimit << " moves (no moves to spare)";
-    else
-        std::cout << moves << " of " << stage.moveLimit << " moves (" << stage.moveLimit - moves
-                  << " to spare)";
+        break;
+    case Verdict::Solved:
+        if (moves == stage.moveLimit)
+            std::cout << moves << " of " << stage.moveLimit << " moves (no moves to spare)";
+        else
+            std::cout << moves << " of " << stage.moveLimit << " moves (" << stage.moveLimit - moves
+                      << " to spare)";
+        break;
+    }
     std::cout << ", " << solution.explored << " positions explored in " << std::fixed
               << std::setprecision(3) << took.count() << " s\n";
+    std::cout.unsetf(std::ios::fixed);
     for (const auto& hit : solution.hits)
         std::cout << "  " << solutionLine(hit.player, hit.direction, hit.kind) << "  "
                   << keysText(hit.keys) << '\n';
     return solution.solved();
 }
 
-int solve(const std::string& path, int only) {
+int solve(const std::string& path, const SolveOptions& options) {
     std::vector<std::string> lines;
     if (!readOrComplain(path, lines))
         return 1;
@@ -153,15 +177,40 @@ int solve(const std::string& path, int only) {
         std::cout << "no stages\n";
         return 1;
     }
-    if (only > static_cast<int>(lines.size())) {
-        std::cerr << "quandor-stages: '" << path << "' has no stage " << only << "\n";
+    if (options.only > static_cast<int>(lines.size())) {
+        std::cerr << "quandor-stages: '" << path << "' has no stage " << options.only << "\n";
         return 1;
     }
     int failures = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (only == 0 || static_cast<int>(i) + 1 == only)
-            failures += !solveOne(i + 1, lines[i]);
+        if (options.only == 0 || static_cast<int>(i) + 1 == options.only)
+            failures += !solveOne(i + 1, lines[i], options);
     return failures == 0 ? 0 : 1;
+}
+
+// The options after solve's FILE; nothing when they are wrong.
+std::optional<SolveOptions> solveOptions(const std::vector<std::string>& args) {
+    SolveOptions options;
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        if (i + 1 == args.size())
+            return std::nullopt;
+        const std::string& value = args[i + 1];
+        char* end = nullptr;
+        if (args[i] == "--stage" && options.only == 0) {
+            const long only = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || only < 1 || only > 1'000'000)
+                return std::nullopt;
+            options.only = static_cast<int>(only);
+        } else if (args[i] == "--max-seconds" && options.maxSeconds == 0) {
+            options.maxSeconds = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || !(options.maxSeconds > 0) ||
+                options.maxSeconds > 1e9)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
 }
 
 /* ---- build
@@ -284,12 +333,11 @@ int main(int argc, char* argv[]) {
         return usageError("no command given");
     const std::string& command = args[0];
     if (command == "solve") {
-        if (args.size() == 2)
-            return solve(args[1], 0);
-        const int only = args.size() == 4 && args[2] == "--stage" ? std::atoi(args[3].c_str()) : 0;
-        if (only < 1)
-            return usageError("solve takes FILE and optionally --stage N, N from 1");
-        return solve(args[1], only);
+        const auto options = args.size() >= 2 ? solveOptions(args) : std::nullopt;
+        if (!options)
+            return usageError("solve takes FILE, then optionally --stage N (N from 1) and "
+                              "--max-seconds S (S above 0)");
+        return solve(args[1], *options);
     }
     if (command == "build") {
         if (args.size() != 3)

@@ -2,13 +2,17 @@
 #include "game/rules.h"
 #include "game/solver.h"
 #include "support/boardtext.h"
+#include "support/endlesssearch.h"
 
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace quandor;
@@ -242,6 +246,44 @@ private slots:
             QCOMPARE(solution.verdict, Verdict::Unplayable);
             QVERIFY(solution.hits.empty());
         }
+    }
+
+    // The search ends undecided when cancelled, from another thread too, or when its time is up.
+    void endsUndecidedWhenItsBudgetEnds() {
+        const auto solve = [](const SolveBudget& budget) {
+            return solveStage(endlesssearch::board(), endlesssearch::Rows, endlesssearch::Cols,
+                              endlesssearch::Player, endlesssearch::MoveLimit, budget);
+        };
+        std::atomic<bool> cancel{true};
+        SolveBudget budget;
+        budget.cancel = &cancel;
+        const Solution cancelled = solve(budget);
+        QCOMPARE(cancelled.verdict, Verdict::Undecided);
+        QVERIFY(cancelled.hits.empty());
+        QCOMPARE(cancelled.explored, qint64(1));
+
+        cancel = false;
+        std::thread canceller([&cancel] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            cancel = true;
+        });
+        const Solution fromAnotherThread = solve(budget);
+        canceller.join();
+        QCOMPARE(fromAnotherThread.verdict, Verdict::Undecided);
+
+        budget.cancel = nullptr;
+        budget.maxSeconds = 1.2;
+        QList<std::pair<int, qint64>> reports;
+        budget.progress = [&reports](int moves, std::int64_t explored) {
+            reports.append({moves, explored});
+        };
+        const Solution timedOut = solve(budget);
+        QCOMPARE(timedOut.verdict, Verdict::Undecided);
+        QVERIFY(timedOut.searchedMoves < endlesssearch::MoveLimit);
+        QCOMPARE(reports.size(), 1); // after the first second
+        QVERIFY(reports[0].first >= 1 && reports[0].first <= timedOut.searchedMoves + 1);
+        QVERIFY(reports[0].second > 0);
+        QVERIFY(reports[0].second <= timedOut.explored);
     }
 
     void tellsWhenNoPlayClearsTheStage_data() {

@@ -1,6 +1,7 @@
 // The command-line tool, run as a user runs it.
 #include "stage/stagefile.h"
 #include "stage/stageline.h"
+#include "support/endlesssearch.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -199,6 +200,23 @@ private slots:
         }
     }
 
+    void solveGivesUpAfterMaxSeconds() {
+        const QString path =
+            fileOf({stageLine(endlesssearch::Rows, endlesssearch::Cols, endlesssearch::Player.y,
+                              endlesssearch::Player.x, endlesssearch::MoveLimit, 60,
+                              endlesssearch::board())},
+                   "endless.sdt");
+        const Run solve = run({QStringLiteral("solve"), path, QStringLiteral("--max-seconds"),
+                               QStringLiteral("1.5")});
+        QCOMPARE(solve.exitCode, 1);
+        QVERIFY2(solve.out.startsWith(QStringLiteral("stage 1: undecided: gave up after 1.5 s; no "
+                                                     "play of ")),
+                 qPrintable(solve.out));
+        // Past a second, how far the search got.
+        QVERIFY2(solve.err.startsWith(QStringLiteral("quandor-stages: stage 1: searching within ")),
+                 qPrintable(solve.err));
+    }
+
     void wrongUseIsReported_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -207,6 +225,13 @@ private slots:
         QTest::newRow("missing file argument") << QStringList{"dump"} << 2;
         QTest::newRow("unreadable file") << QStringList{"dump", "/nonexistent/q.sdt"} << 1;
         QTest::newRow("stage number 0") << QStringList{"solve", "x.sdt", "--stage", "0"} << 2;
+        QTest::newRow("two stage numbers")
+            << QStringList{"solve", "x.sdt", "--stage", "1", "--stage", "2"} << 2;
+        QTest::newRow("no seconds") << QStringList{"solve", "x.sdt", "--max-seconds", "0"} << 2;
+        QTest::newRow("seconds not a number")
+            << QStringList{"solve", "x.sdt", "--max-seconds", "1s"} << 2;
+        QTest::newRow("an option without its value")
+            << QStringList{"solve", "x.sdt", "--stage", "1", "--max-seconds"} << 2;
         QTest::newRow("build without OUT") << QStringList{"build", "x.stages"} << 2;
         QTest::newRow("unreadable source")
             << QStringList{"build", "/nonexistent/q.stages", "q.sdt"} << 1;
