@@ -137,19 +137,30 @@ int regionName(const CellBits& region, int cols) {
 /* ---- How far a position is from a line
 
 Each move flies at most one diamond, and a diamond changes its row or its column with each flight.
-So for a line of three cells and the diamond each cell is to take, the moves needed are at least
-the sum of the diamonds' flights: none for a diamond on its cell, one for a diamond in its cell's
-row or column, two otherwise. Every other cell of the line that holds a grey block or an obstacle
-needs a move of its own that hits that block, and such a move flies no diamond.
-
-One move more is needed when some diamond cannot take any of its shortest ways as the board
-stands. Suppose no move is spent beyond those flights: no grey block moves, and each diamond flies
+So for a line of three cells and the diamond each cell is to take, a play needs at least the sum
+of the diamonds' flights: none for a diamond on its cell, one for a diamond in its cell's row or
+column, two otherwise. Call the ways that take no more flights than that the diamond's short ways:
 straight to its cell, or by one of the two corners in the row of the one and the column of the
-other. Then cells without a diamond keep what they hold now, and a diamond only ever stands where
-one stands now, on a corner of such a way or on the line. A flight needs the player's cell behind
-the diamond on the stage and free of grey blocks, the cells it crosses free of them, and something
-to stop it at its end: the edge, a block, or a cell where a diamond may stand. A way that lacks
-one of these as the board stands cannot be flown without another move. */
+other.
+
+The extra moves of a play, beyond that sum, are grey hits (any block but a diamond) and flights
+that diamonds take beyond their own number. A flight needs, at the time it is made: the player's
+cell behind the diamond on the stage and empty; the cells it crosses empty; and at its end the
+edge or an occupied cell to stop it. As the board stands, a short way may lack some of these:
+
+- a cell to clear: one that holds a grey block or an obstacle. Only a hit on that block empties
+  it, so each such cell takes its own grey hit. Every cell of the line that holds one is a cell to
+  clear as well.
+- a stop to fill: an empty cell where the flight must stop, which is not a cell of the line and
+  not a corner of any diamond's short ways to it. No diamond on its short way ever stands there (a
+  diamond on a short way stands where it stands now, on a corner or on its cell), so it is filled
+  by a grey hit, which fills one cell, or by a diamond off its short ways. A diamond that takes k
+  flights beyond its number stops on at most k + 1 <= 2k cells on the way.
+
+So, choosing for each diamond a short way or none: with K flights beyond the diamonds' numbers
+(at least one for each diamond off its short ways) and G grey hits, G is at least the cells to
+clear and G + 2K at least the stops to fill. The fewest extra moves over all such choices is a
+lower bound: a play of fewer moves would contradict one of these counts. */
 
 using Line = std::array<Cell, 3>;
 
@@ -179,7 +190,6 @@ int flightsBetween(Cell from, Cell to) {
 }
 
 class LineBound {
-    using Corners = std::array<Cell, 6>;
     static constexpr int Orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
                                          {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
 
@@ -187,40 +197,32 @@ public:
     LineBound(const Board& board, int rows, int cols)
         : board_(board), rows_(rows), cols_(cols), lines_(possibleLines(rows, cols)) {}
 
-    // The lines, and the diamonds that are to take their cells, that the diamonds' flights
-    // alone leave within moves, fewest flights first. The board does not count: grey hits keep
-    // one shortlist.
+    // The lines that the diamonds' flights alone leave within moves, fewest flights first. The
+    // board does not count: grey hits keep one shortlist.
     struct Shortlist {
         bool always = false;                // every position is in reach
-        std::vector<std::uint32_t> entries; // flights << 16 | line << 3 | order
+        std::vector<std::uint32_t> entries; // fewest flights << 16 | line
+        std::size_t lastFound = 0;          // the entry that showed the last position in reach
     };
 
     void shortlist(const std::vector<Cell>& diamonds, int moves, Shortlist& list) const {
         list.entries.clear();
+        list.lastFound = 0;
         // More diamonds leave spare ones to stop the others, fewer never make a line.
         list.always = diamonds.size() > 3;
         if (diamonds.size() != 3)
             return;
         std::array<std::vector<std::uint32_t>, 7> byFlights; // no line needs more than six
         for (std::size_t l = 0; l < lines_.size(); ++l) {
-            const Line& line = lines_[l];
-            int flights[3][3];
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
-                    flights[i][j] = flightsBetween(diamonds[i], line[j]);
-            for (std::uint32_t o = 0; o < 6; ++o) {
-                const auto& order = Orders[o];
-                const int sum = flights[order[0]][0] + flights[order[1]][1] + flights[order[2]][2];
-                if (sum <= moves)
-                    byFlights[static_cast<std::size_t>(sum)].push_back(
-                        static_cast<std::uint32_t>(sum) << 16 | static_cast<std::uint32_t>(l) << 3 |
-                        o);
-            }
+            const int fewest = fewestFlights(diamonds, lines_[l]);
+            if (fewest <= moves)
+                byFlights[static_cast<std::size_t>(fewest)].push_back(
+                    static_cast<std::uint32_t>(fewest) << 16 | static_cast<std::uint32_t>(l));
         }
         for (const auto& entries : byFlights) {
-            // A line three moves short of the limit is in reach whatever blocks it: at most
-            // three cells to clear, or one more move.
-            if (!entries.empty() && static_cast<int>(entries.front() >> 16) + 3 <= moves) {
+            // A line six moves short of the limit is in reach whatever blocks it: three cells
+            // to clear, and a flight more for each diamond.
+            if (!entries.empty() && static_cast<int>(entries.front() >> 16) + 6 <= moves) {
                 list.always = true;
                 list.entries.clear();
                 return;
@@ -230,86 +232,279 @@ public:
     }
 
     // Whether some line may be made within moves, the shortlist's; false when the diamonds are
-    // surely too far.
-    bool reachable(const Shortlist& list, const std::vector<Cell>& diamonds, int moves) const {
+    // surely too far. The line that showed the last position in reach is tried first, for most
+    // hits change nothing it needs.
+    bool reachable(Shortlist& list, const std::vector<Cell>& diamonds, int moves) const {
         if (list.always)
             return true;
-        for (const std::uint32_t entry : list.entries) {
-            const auto sum = static_cast<int>(entry >> 16);
-            const Line& line = lines_[entry >> 3 & 0x1fff];
-            int blocked = 0;
-            for (const Cell c : line)
-                blocked += at(c) != CellEmpty && at(c) != CellDiamond;
-            if (sum + std::max(blocked, 1) <= moves)
+        if (list.lastFound < list.entries.size() &&
+            lineInReach(list.entries[list.lastFound], diamonds, moves))
+            return true;
+        for (std::size_t i = 0; i < list.entries.size(); ++i) {
+            if (i != list.lastFound && lineInReach(list.entries[i], diamonds, moves)) {
+                list.lastFound = i;
                 return true;
-            if (sum + blocked <= moves && !needsAnotherMove(diamonds, line, Orders[entry & 7]))
-                return true;
+            }
         }
         return false;
     }
 
+    // A grey hit changes two cells at most and leaves the diamonds, and a line is judged by the
+    // cells in the rows and columns of the diamonds and of its own cells only. So after a grey
+    // hit away from the diamonds' rows and columns, a line it touches neither way is judged as
+    // before the hit.
+    struct Before {
+        bool inReach = false;
+        std::size_t found = 0;  // the entry that showed it in reach
+        std::uint32_t rows = 0; // the diamonds' rows and columns, a bit each
+        std::uint32_t cols = 0;
+    };
+
+    Before before(Shortlist& list, const std::vector<Cell>& diamonds, int moves) const {
+        Before before;
+        before.inReach = reachable(list, diamonds, moves);
+        before.found = list.lastFound;
+        for (const Cell d : diamonds) {
+            before.rows |= 1u << d.y;
+            before.cols |= 1u << d.x;
+        }
+        return before;
+    }
+
+    // Whether some line may be made within moves after a grey hit that changed the two cells
+    // (one cell twice for a break).
+    bool reachableAfter(Shortlist& list, const std::vector<Cell>& diamonds, int moves,
+                        const Before& before, Cell first, Cell second) const {
+        if (list.always)
+            return true;
+        const auto nearDiamonds = [&before](Cell c) {
+            return (before.rows >> c.y & 1) != 0 || (before.cols >> c.x & 1) != 0;
+        };
+        if (nearDiamonds(first) || nearDiamonds(second))
+            return reachable(list, diamonds, moves);
+        const auto touched = [&](std::uint32_t entry) {
+            const Line& line = lines_[entry & 0xffff];
+            return std::any_of(line.begin(), line.end(), [&](Cell c) {
+                return c.x == first.x || c.y == first.y || c.x == second.x || c.y == second.y;
+            });
+        };
+        if (before.inReach && !touched(list.entries[before.found]))
+            return true;
+        if (before.inReach)
+            return reachable(list, diamonds, moves);
+        // Only a line the hit touched can have come within reach.
+        return std::any_of(list.entries.begin(), list.entries.end(), [&](std::uint32_t entry) {
+            return touched(entry) && lineInReach(entry, diamonds, moves);
+        });
+    }
+
 private:
+    // The cells one short way needs cleared and filled as the board stands. Needs beyond the
+    // room here are left out, which only lowers the bound.
+    struct Needs {
+        bool firstOnly = false; // whether any at all is all that is asked
+        bool possible = true;
+        std::array<int, 8> clear{};
+        int clears = 0;
+        std::array<int, 4> fill{};
+        int fills = 0;
+    };
+
+    // The short ways of one diamond to one cell of the line: none when it stands there, else
+    // one or two.
+    struct Ways {
+        int flights = 0;
+        std::array<Needs, 2> needs{};
+    };
+
+    using Corners = std::array<Cell, 18>;
+
+    static int fewestFlights(const std::vector<Cell>& diamonds, const Line& line) {
+        int fewest = 6;
+        for (const auto& order : Orders) {
+            int sum = 0;
+            for (std::size_t j = 0; j < 3; ++j)
+                sum += flightsBetween(diamonds[static_cast<std::size_t>(order[j])], line[j]);
+            fewest = std::min(fewest, sum);
+        }
+        return fewest;
+    }
+
     int at(Cell c) const { return board_[c.y][c.x]; }
 
     bool onStage(Cell c) const { return insideStage(c, rows_, cols_); }
 
-    // Whether a cell may hold a diamond during a play of the fewest flights to these cells.
-    bool mayHoldDiamond(Cell c, const Line& line, const Corners& corners) const {
-        return std::find(line.begin(), line.end(), c) != line.end() ||
-               std::find(corners.begin(), corners.end(), c) != corners.end();
-    }
+    bool holdsBlock(Cell c) const { return at(c) != CellEmpty && at(c) != CellDiamond; }
 
-    // Whether the board as it stands allows a straight flight from one cell to another.
-    bool flightFree(Cell from, Cell to, const Line& line, const Corners& corners) const {
-        const int d = from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
-                                     : (to.x > from.x ? DirRight : DirLeft);
-        const auto free = [&](Cell c) { return at(c) == CellEmpty || at(c) == CellDiamond; };
-        const Cell behind = neighbour(from, d ^ 1);
-        if (!onStage(behind) || !free(behind))
+    int indexOf(Cell c) const { return c.y * cols_ + c.x; }
+
+    bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+        const auto fewest = static_cast<int>(entry >> 16);
+        const Line& line = lines_[entry & 0xffff];
+        std::array<int, 3> lineBlocks{};
+        int blocked = 0;
+        for (const Cell c : line)
+            if (holdsBlock(c))
+                lineBlocks[static_cast<std::size_t>(blocked++)] = indexOf(c);
+        // With every diamond off its short ways, nothing but the line's blocks is needed.
+        if (fewest + blocked + 3 <= moves)
+            return true;
+        if (fewest + blocked > moves)
             return false;
-        for (Cell c = from; c != to;) {
-            c = neighbour(c, d);
-            if (!free(c))
-                return false;
-        }
-        const Cell stop = neighbour(to, d);
-        return !onStage(stop) || at(stop) != CellEmpty || mayHoldDiamond(stop, line, corners);
-    }
-
-    bool needsAnotherMove(const std::vector<Cell>& diamonds, const Line& line,
-                          const int (&order)[3]) const {
-        // The corners of the diamonds that need two flights; unused places are off the stage.
+        // A diamond may stand on the line, or on a corner of any diamond's short ways to it.
         Corners corners;
-        corners.fill({-1, -1});
-        for (std::size_t j = 0; j < 3; ++j) {
-            const Cell from = diamonds[order[j]];
-            if (flightsBetween(from, line[j]) == 2) {
-                corners[2 * j] = {line[j].x, from.y};
-                corners[2 * j + 1] = {from.x, line[j].y};
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t j = 0; j < 3; ++j) {
+                corners[6 * i + 2 * j] = {line[j].x, diamonds[i].y};
+                corners[6 * i + 2 * j + 1] = {diamonds[i].x, line[j].y};
             }
         }
-        for (std::size_t j = 0; j < 3; ++j) {
-            const Cell from = diamonds[order[j]];
-            const Cell to = line[j];
-            switch (flightsBetween(from, to)) {
-            case 1:
-                if (!flightFree(from, to, line, corners))
-                    return true;
-                break;
-            case 2: {
-                bool free = false;
-                for (const Cell corner : {Cell{to.x, from.y}, Cell{from.x, to.y}})
-                    free |= flightFree(from, corner, line, corners) &&
-                            flightFree(corner, to, line, corners);
-                if (!free)
-                    return true;
-                break;
+        // Each diamond's ways to each cell, worked out when an order of them is short enough:
+        // whether they need anything (1), or all they need (2).
+        std::array<std::array<Ways, 3>, 3> ways; // [diamond][cell]
+        std::array<std::array<int, 3>, 3> known{};
+        for (const auto& order : Orders) {
+            int sum = 0;
+            for (std::size_t j = 0; j < 3; ++j)
+                sum += flightsBetween(diamonds[static_cast<std::size_t>(order[j])], line[j]);
+            if (sum + blocked > moves)
+                continue;
+            std::array<const Ways*, 3> taken{};
+            for (std::size_t j = 0; j < 3; ++j) {
+                const auto i = static_cast<std::size_t>(order[j]);
+                const int asked = sum == moves ? 1 : 2;
+                if (known[i][j] < asked) {
+                    ways[i][j] = waysOf(diamonds[i], line[j], line, corners, asked == 1);
+                    known[i][j] = asked;
+                }
+                taken[j] = &ways[i][j];
             }
-            default:
-                break;
-            }
+            if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum) <= moves)
+                return true;
         }
         return false;
+    }
+
+    Ways waysOf(Cell from, Cell to, const Line& line, const Corners& corners,
+                bool firstOnly) const {
+        Ways ways;
+        ways.flights = flightsBetween(from, to);
+        for (Needs& needs : ways.needs)
+            needs.firstOnly = firstOnly;
+        if (ways.flights == 1) {
+            addNeeds(from, to, line, corners, ways.needs[0]);
+        } else if (ways.flights == 2) {
+            for (std::size_t w = 0; w < 2; ++w) {
+                const Cell corner = w == 0 ? Cell{to.x, from.y} : Cell{from.x, to.y};
+                addNeeds(from, corner, line, corners, ways.needs[w]);
+                addNeeds(corner, to, line, corners, ways.needs[w]);
+            }
+        }
+        return ways;
+    }
+
+    // Adds what a straight flight from one cell to another needs.
+    void addNeeds(Cell from, Cell to, const Line& line, const Corners& corners,
+                  Needs& needs) const {
+        const int d = from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
+                                     : (to.x > from.x ? DirRight : DirLeft);
+        const auto done = [&needs] { return needs.firstOnly && needs.clears + needs.fills > 0; };
+        const auto clear = [&](Cell c) {
+            if (!done() && holdsBlock(c) && needs.clears < static_cast<int>(needs.clear.size()))
+                needs.clear[static_cast<std::size_t>(needs.clears++)] = indexOf(c);
+        };
+        const Cell behind = neighbour(from, d ^ 1);
+        if (!onStage(behind))
+            needs.possible = false;
+        else
+            clear(behind);
+        for (Cell c = from; c != to && !done();) {
+            c = neighbour(c, d);
+            clear(c);
+        }
+        const Cell stop = neighbour(to, d);
+        if (!done() && onStage(stop) && at(stop) == CellEmpty &&
+            std::find(line.begin(), line.end(), stop) == line.end() &&
+            std::find(corners.begin(), corners.end(), stop) == corners.end() &&
+            needs.fills < static_cast<int>(needs.fill.size()))
+            needs.fill[static_cast<std::size_t>(needs.fills++)] = indexOf(stop);
+    }
+
+    // The fewest extra moves for the diamonds to take the line's cells by the ways given, or a
+    // number above allowed once it is known to be above.
+    static int extraMoves(const std::array<const Ways*, 3>& taken,
+                          const std::array<int, 3>& lineBlocks, int blocked, int allowed) {
+        // Each diamond takes one of its short ways, or the way off them (index 2), which needs
+        // nothing but a flight more; a diamond on its cell stays.
+        // Most positions searched are close to the limit: none to spare needs a way without
+        // needs for every diamond.
+        if (allowed == 0) {
+            bool free = blocked == 0;
+            for (std::size_t j = 0; free && j < 3; ++j) {
+                const Ways& ways = *taken[j];
+                bool freeWay = ways.flights == 0;
+                for (int w = 0; w < ways.flights; ++w) {
+                    const Needs& way = ways.needs[static_cast<std::size_t>(w)];
+                    freeWay |= way.possible && way.clears == 0 && way.fills == 0;
+                }
+                free = freeWay;
+            }
+            return free ? 0 : 1;
+        }
+        std::array<int, 3> choices{};
+        for (std::size_t j = 0; j < 3; ++j)
+            choices[j] = taken[j]->flights == 0 ? 1 : taken[j]->flights + 1;
+        int fewest = 3 + blocked;
+        std::array<int, 3> pick{};
+        for (pick[0] = 0; pick[0] < choices[0]; ++pick[0]) {
+            for (pick[1] = 0; pick[1] < choices[1]; ++pick[1]) {
+                for (pick[2] = 0; pick[2] < choices[2]; ++pick[2]) {
+                    fewest = std::min(
+                        fewest, extraMovesOf(taken, choices, pick, lineBlocks, blocked, fewest));
+                    if (fewest <= allowed)
+                        return fewest;
+                }
+            }
+        }
+        return fewest;
+    }
+
+    // The extra moves of one choice of ways, or above when they are not fewer.
+    static int extraMovesOf(const std::array<const Ways*, 3>& taken,
+                            const std::array<int, 3>& choices, const std::array<int, 3>& pick,
+                            const std::array<int, 3>& lineBlocks, int blocked, int above) {
+        using Cells = std::array<int, 3 + 3 * 8>; // the line's cells, then the ways' needs
+        Cells clear{};
+        Cells fill{};
+        int clears = 0;
+        int fills = 0;
+        const auto add = [](Cells& cells, int& size, int cell) {
+            const auto end = cells.begin() + size;
+            if (std::find(cells.begin(), end, cell) == end)
+                cells[static_cast<std::size_t>(size++)] = cell;
+        };
+        for (int i = 0; i < blocked; ++i)
+            add(clear, clears, lineBlocks[static_cast<std::size_t>(i)]);
+        int offWays = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+            if (taken[j]->flights == 0)
+                continue;
+            if (pick[j] == choices[j] - 1) {
+                ++offWays;
+                continue;
+            }
+            const Needs& way = taken[j]->needs[static_cast<std::size_t>(pick[j])];
+            if (!way.possible)
+                return above;
+            for (int i = 0; i < way.clears; ++i)
+                add(clear, clears, way.clear[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < way.fills; ++i)
+                add(fill, fills, way.fill[static_cast<std::size_t>(i)]);
+        }
+        int fewest = above;
+        for (int extra = offWays; extra < fewest; ++extra)
+            fewest = std::min(fewest, extra + std::max(clears, fills - 2 * extra));
+        return fewest;
     }
 
     const Board& board_;
@@ -524,8 +719,6 @@ private:
     bool outOfBudget() {
         if (budget_.cancel != nullptr && budget_.cancel->load(std::memory_order_relaxed))
             return true;
-        if (solution_.explored % 1024 != 0)
-            return false;
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
         if (budget_.progress && spent.count() >= nextProgress_) {
             nextProgress_ = spent.count() + 1.0;
@@ -544,8 +737,8 @@ private:
 
     // The shortlist for the diamonds as they stand, kept for when they stand there again; in
     // spare when too many are kept.
-    const LineBound::Shortlist& shortlist(int moves, LineBound::Shortlist& spare) {
-        if (diamonds_.size() != 3 || moves > 8) {
+    LineBound::Shortlist& shortlist(int moves, LineBound::Shortlist& spare) {
+        if (diamonds_.size() != 3 || moves > 11) {
             bound_.shortlist(diamonds_, moves, spare);
             return spare;
         }
@@ -576,8 +769,9 @@ private:
         // A grey hit leaves the diamonds where they are.
         if (spares_.size() <= static_cast<std::size_t>(made))
             spares_.resize(static_cast<std::size_t>(made) + 1);
-        const LineBound::Shortlist& greyHits =
+        LineBound::Shortlist& greyHits =
             shortlist(movesLeft, spares_[static_cast<std::size_t>(made)]);
+        const LineBound::Before before = bound_.before(greyHits, diamonds_, movesLeft);
         Key after;
         // Diamonds first: a play of the fewest moves ends with one, and is found sooner.
         for (const bool diamondHits : {true, false}) {
@@ -595,8 +789,8 @@ private:
                         if (!plan.changesBoard())
                             continue;
                         after = key;
-                        const Outcome outcome =
-                            tryHit(plan, player, after, region, empty, made, movesLeft, greyHits);
+                        const Outcome outcome = tryHit(plan, player, after, region, empty, made,
+                                                       movesLeft, greyHits, before);
                         if (outcome != Outcome::Open)
                             return outcome;
                     }
@@ -608,8 +802,8 @@ private:
 
     // Makes the hit, searches on from there and takes it back.
     Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
-                   const CellBits& empty, int made, int movesLeft,
-                   const LineBound::Shortlist& greyHits) {
+                   const CellBits& empty, int made, int movesLeft, LineBound::Shortlist& greyHits,
+                   const LineBound::Before& before) {
         const Cell landing = plan.flightCell(plan.distance);
         const int value = board_[plan.target.y][plan.target.x];
         applyHit(board_, plan);
@@ -625,9 +819,12 @@ private:
                 static_cast<std::uint16_t>((player.y * cols_ + player.x) * 4 + plan.direction));
             if (won)
                 return Outcome::Found; // the board stays as the play left it
-            const LineBound::Shortlist& list =
-                diamondHit ? shortlist(movesLeft, scratch_) : greyHits;
-            outcome = movesLeft > 0 && bound_.reachable(list, diamonds_, movesLeft)
+            const bool inReach =
+                movesLeft > 0 &&
+                (diamondHit ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
+                            : bound_.reachableAfter(greyHits, diamonds_, movesLeft, before,
+                                                    plan.target, landing));
+            outcome = inReach
                           ? searchOn(plan, player, after, region, empty, made, movesLeft, landing)
                           : (cut_ = true, Outcome::Open);
             if (outcome != Outcome::Found)

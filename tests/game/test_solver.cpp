@@ -196,14 +196,36 @@ private slots:
     }
 
     // Random small boards, a fixed seed: the solver's fewest moves (or none) match the plain
-    // search's on every one, and its keys play its solution.
+    // search's on every one, and its keys play its solution. Crowded boards and longer limits
+    // put the line bound to the test where it counts blocks to clear and stops to fill.
+    void agreesWithAPlainSearchOverEveryKey_data() {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("maxRows");
+        QTest::addColumn<int>("maxCols");
+        QTest::addColumn<int>("maxBlocks");
+        QTest::addColumn<int>("maxObstacles");
+        QTest::addColumn<int>("maxMoveLimit");
+        QTest::addColumn<int>("minSolved");
+        QTest::newRow("sparse") << 20261215u << 300 << 5 << 6 << 5 << 0 << 5 << 50;
+        QTest::newRow("crowded, longer limits") << 14u << 60 << 6 << 7 << 12 << 0 << 6 << 15;
+        QTest::newRow("obstacles") << 3u << 100 << 5 << 6 << 8 << 3 << 5 << 15;
+    }
     void agreesWithAPlainSearchOverEveryKey() {
-        std::mt19937 random(20261215);
+        QFETCH(unsigned, seed);
+        QFETCH(int, rounds);
+        QFETCH(int, maxRows);
+        QFETCH(int, maxCols);
+        QFETCH(int, maxBlocks);
+        QFETCH(int, maxObstacles);
+        QFETCH(int, maxMoveLimit);
+        QFETCH(int, minSolved);
+        std::mt19937 random(seed);
         int solvedCount = 0;
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             Drawn stage;
-            stage.rows = std::uniform_int_distribution(4, 5)(random);
-            stage.cols = std::uniform_int_distribution(4, 6)(random);
+            stage.rows = std::uniform_int_distribution(4, maxRows)(random);
+            stage.cols = std::uniform_int_distribution(4, maxCols)(random);
             // Diamonds off the edges, or most boards would be dead ends from the start.
             std::vector<Cell> cells;
             for (int y = 0; y < stage.rows; ++y)
@@ -216,11 +238,14 @@ private slots:
             for (std::size_t i = 0; i < 3; ++i)
                 stage.board[cells[i].y][cells[i].x] = CellDiamond;
             std::shuffle(cells.begin() + 3, cells.end(), random);
-            const auto blocks = std::uniform_int_distribution<std::size_t>(0, 5)(random);
+            const auto blocks = std::uniform_int_distribution<std::size_t>(
+                0, static_cast<std::size_t>(maxBlocks))(random);
+            const auto obstacles = std::uniform_int_distribution<std::size_t>(
+                0, static_cast<std::size_t>(maxObstacles))(random);
             for (std::size_t i = 3; i < blocks + 3; ++i)
-                stage.board[cells[i].y][cells[i].x] = CellBlock;
+                stage.board[cells[i].y][cells[i].x] = i < obstacles + 3 ? 3 : CellBlock;
             stage.player = cells[blocks + 3];
-            const int moveLimit = std::uniform_int_distribution(1, 5)(random);
+            const int moveLimit = std::uniform_int_distribution(1, maxMoveLimit)(random);
 
             const int expected = fewestByKeys(stage, moveLimit);
             const Solution solution =
@@ -235,7 +260,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-        QVERIFY2(solvedCount >= 50, "too few solvable boards to compare the plays");
+        QVERIFY2(solvedCount >= minSolved, "too few solvable boards to compare the plays");
     }
 
     // Such a stage is refused by the game, so the solver gives it no answer at all.
