@@ -249,53 +249,45 @@ public:
         return false;
     }
 
-    // A grey hit changes two cells at most and leaves the diamonds, and a line is judged by the
-    // cells in the rows and columns of the diamonds and of its own cells only. So after a grey
-    // hit away from the diamonds' rows and columns, a line it touches neither way is judged as
-    // before the hit.
+    // A grey hit changes two cells at most and leaves the diamonds. Judging a line reads only
+    // the cells its diamonds' short ways cross: in the rows and columns of its own cells, and
+    // along a diamond's row or column as far as the line and one beyond. A line whose cells the
+    // hit changed none of is judged as before the hit. A line the hit touched needs at most one
+    // move fewer than before: the hit empties one cell, so one cell fewer to clear, and fills one,
+    // so one stop fewer to fill, and each of the two counts takes at most one move from the
+    // lower bound. So only the lines in reach with one move more than the hit leaves can come
+    // within reach after it.
     struct Before {
-        bool inReach = false;
-        std::size_t found = 0;  // the entry that showed it in reach
-        std::uint32_t rows = 0; // the diamonds' rows and columns, a bit each
-        std::uint32_t cols = 0;
+        std::vector<std::pair<std::uint32_t, bool>> near; // such lines, and whether in reach
     };
 
-    Before before(Shortlist& list, const std::vector<Cell>& diamonds, int moves) const {
-        Before before;
-        before.inReach = reachable(list, diamonds, moves);
-        before.found = list.lastFound;
-        for (const Cell d : diamonds) {
-            before.rows |= 1u << d.y;
-            before.cols |= 1u << d.x;
-        }
-        return before;
+    void before(Shortlist& list, const std::vector<Cell>& diamonds, int moves,
+                Before& before) const {
+        before.near.clear();
+        if (list.always)
+            return;
+        for (const std::uint32_t entry : list.entries)
+            if (lineInReach(entry, diamonds, moves + 1))
+                before.near.emplace_back(entry, lineInReach(entry, diamonds, moves));
     }
 
     // Whether some line may be made within moves after a grey hit that changed the two cells
     // (one cell twice for a break).
-    bool reachableAfter(Shortlist& list, const std::vector<Cell>& diamonds, int moves,
+    bool reachableAfter(const Shortlist& list, const std::vector<Cell>& diamonds, int moves,
                         const Before& before, Cell first, Cell second) const {
         if (list.always)
             return true;
-        const auto nearDiamonds = [&before](Cell c) {
-            return (before.rows >> c.y & 1) != 0 || (before.cols >> c.x & 1) != 0;
-        };
-        if (nearDiamonds(first) || nearDiamonds(second))
-            return reachable(list, diamonds, moves);
         const auto touched = [&](std::uint32_t entry) {
             const Line& line = lines_[entry & 0xffff];
-            return std::any_of(line.begin(), line.end(), [&](Cell c) {
-                return c.x == first.x || c.y == first.y || c.x == second.x || c.y == second.y;
-            });
+            return readsCell(line, diamonds, first) || readsCell(line, diamonds, second);
         };
-        if (before.inReach && !touched(list.entries[before.found]))
-            return true;
-        if (before.inReach)
-            return reachable(list, diamonds, moves);
-        // Only a line the hit touched can have come within reach.
-        return std::any_of(list.entries.begin(), list.entries.end(), [&](std::uint32_t entry) {
-            return touched(entry) && lineInReach(entry, diamonds, moves);
-        });
+        for (const auto& [entry, inReach] : before.near)
+            if (inReach && !touched(entry))
+                return true;
+        for (const auto& [entry, inReach] : before.near)
+            if (touched(entry) && lineInReach(entry, diamonds, moves))
+                return true;
+        return false;
     }
 
 private:
@@ -337,6 +329,20 @@ private:
     bool holdsBlock(Cell c) const { return at(c) != CellEmpty && at(c) != CellDiamond; }
 
     int indexOf(Cell c) const { return c.y * cols_ + c.x; }
+
+    // Whether judging the line may read the cell.
+    static bool readsCell(const Line& line, const std::vector<Cell>& diamonds, Cell c) {
+        const Cell first = line.front();
+        const Cell last = line.back();
+        if ((c.x >= first.x && c.x <= last.x) || (c.y >= first.y && c.y <= last.y))
+            return true;
+        return std::any_of(diamonds.begin(), diamonds.end(), [&](Cell d) {
+            return (c.y == d.y && c.x >= std::min(d.x, first.x) - 1 &&
+                    c.x <= std::max(d.x, last.x) + 1) ||
+                   (c.x == d.x && c.y >= std::min(d.y, first.y) - 1 &&
+                    c.y <= std::max(d.y, last.y) + 1);
+        });
+    }
 
     bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
         const auto fewest = static_cast<int>(entry >> 16);
@@ -661,7 +667,9 @@ public:
         : board_(board), rows_(rows), cols_(cols), moveLimit_(moveLimit), budget_(budget),
           solution_(solution), bound_(board_, rows, cols),
           cellBytes_(static_cast<std::size_t>(rows * cols + 3) / 4), seen_(cellBytes_ + 2),
-          started_(std::chrono::steady_clock::now()) {
+          started_(std::chrono::steady_clock::now()),
+          spares_(static_cast<std::size_t>(moveLimit) + 1),
+          befores_(static_cast<std::size_t>(moveLimit) + 1) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 if (board_[r][c] == CellDiamond)
@@ -767,24 +775,35 @@ private:
         const int movesLeft = moves_ - made - 1; // after the next move
         const CellBits empty = emptyCells(board_, rows_, cols_);
         // A grey hit leaves the diamonds where they are.
-        if (spares_.size() <= static_cast<std::size_t>(made))
-            spares_.resize(static_cast<std::size_t>(made) + 1);
         LineBound::Shortlist& greyHits =
             shortlist(movesLeft, spares_[static_cast<std::size_t>(made)]);
-        const LineBound::Before before = bound_.before(greyHits, diamonds_, movesLeft);
+        LineBound::Before& before = befores_[static_cast<std::size_t>(made)];
+        bound_.before(greyHits, diamonds_, movesLeft, before);
         Key after;
-        // Diamonds first: a play of the fewest moves ends with one, and is found sooner.
+        // Only cells beside a block are worth standing on: the hits are found a row of cells at
+        // a time, diamonds first, for a play of the fewest moves ends with one and is found
+        // sooner that way.
+        const std::uint32_t stage = (1u << cols_) - 1;
+        CellBits diamonds{};
+        for (const Cell c : diamonds_)
+            setBit(diamonds, c, true);
         for (const bool diamondHits : {true, false}) {
+            CellBits blocks{};
+            for (int y = 0; y < rows_; ++y)
+                blocks[y] = diamondHits ? diamonds[y] : stage & ~empty[y] & ~diamonds[y];
             for (int y = 0; y < rows_; ++y) {
-                for (std::uint32_t bits = region[y]; bits != 0; bits &= bits - 1) {
-                    const Cell player{std::countr_zero(bits), y};
-                    for (int d = 0; d < 4; ++d) {
-                        const Cell target = neighbour(player, d);
-                        if (!insideStage(target, rows_, cols_))
-                            continue;
-                        const int value = board_[target.y][target.x];
-                        if (value == CellEmpty || (value == CellDiamond) != diamondHits)
-                            continue;
+                for (int d = 0; d < 4; ++d) {
+                    std::uint32_t facing = 0; // the cells of the region facing a block that way
+                    if (d == DirDown && y + 1 < rows_)
+                        facing = blocks[y + 1];
+                    else if (d == DirUp && y > 0)
+                        facing = blocks[y - 1];
+                    else if (d == DirLeft)
+                        facing = blocks[y] << 1 & stage;
+                    else if (d == DirRight)
+                        facing = blocks[y] >> 1;
+                    for (std::uint32_t bits = region[y] & facing; bits != 0; bits &= bits - 1) {
+                        const Cell player{std::countr_zero(bits), y};
                         const HitPlan plan = planHit(board_, rows_, cols_, player, d);
                         if (!plan.changesBoard())
                             continue;
@@ -881,8 +900,10 @@ private:
     static constexpr std::size_t MaxKeptEntries = std::size_t{8} << 20;
     std::unordered_map<std::uint32_t, LineBound::Shortlist> shortlists_;
     std::size_t keptEntries_ = 0;
-    std::vector<LineBound::Shortlist> spares_; // for the grey hits at each depth
-    LineBound::Shortlist scratch_;             // for a diamond's hit, used at once
+    // For the grey hits at each depth; sized once, as the depths above hold on to theirs.
+    std::vector<LineBound::Shortlist> spares_;
+    std::vector<LineBound::Before> befores_;
+    LineBound::Shortlist scratch_; // for a diamond's hit, used at once
     Key rootKey_;
     CellBits rootRegion_{};
     int moves_ = 0;                   // the moves searched within
