@@ -266,9 +266,12 @@ public:
         before.near.clear();
         if (list.always)
             return;
-        for (const std::uint32_t entry : list.entries)
-            if (lineInReach(entry, diamonds, moves + 1))
-                before.near.emplace_back(entry, lineInReach(entry, diamonds, moves));
+        for (const std::uint32_t entry : list.entries) {
+            if (lineInReach(entry, diamonds, moves))
+                before.near.emplace_back(entry, true);
+            else if (lineInReach(entry, diamonds, moves + 1))
+                before.near.emplace_back(entry, false);
+        }
     }
 
     // Whether some line may be made within moves after a grey hit that changed the two cells
@@ -296,9 +299,9 @@ private:
     struct Needs {
         bool firstOnly = false; // whether any at all is all that is asked
         bool possible = true;
-        std::array<int, 8> clear{};
+        std::array<int, 8> clear; // the first clears are set
         int clears = 0;
-        std::array<int, 4> fill{};
+        std::array<int, 4> fill; // the first fills are set
         int fills = 0;
     };
 
@@ -306,10 +309,8 @@ private:
     // one or two.
     struct Ways {
         int flights = 0;
-        std::array<Needs, 2> needs{};
+        std::array<Needs, 2> needs;
     };
-
-    using Corners = std::array<Cell, 18>;
 
     static int fewestFlights(const std::vector<Cell>& diamonds, const Line& line) {
         int fewest = 6;
@@ -358,11 +359,12 @@ private:
         if (fewest + blocked > moves)
             return false;
         // A diamond may stand on the line, or on a corner of any diamond's short ways to it.
-        Corners corners;
-        for (std::size_t i = 0; i < 3; ++i) {
-            for (std::size_t j = 0; j < 3; ++j) {
-                corners[6 * i + 2 * j] = {line[j].x, diamonds[i].y};
-                corners[6 * i + 2 * j + 1] = {diamonds[i].x, line[j].y};
+        CellBits mayHold{};
+        for (const Cell c : line) {
+            setBit(mayHold, c, true);
+            for (const Cell d : diamonds) {
+                setBit(mayHold, {c.x, d.y}, true);
+                setBit(mayHold, {d.x, c.y}, true);
             }
         }
         // Each diamond's ways to each cell, worked out when an order of them is short enough:
@@ -380,7 +382,7 @@ private:
                 const auto i = static_cast<std::size_t>(order[j]);
                 const int asked = sum == moves ? 1 : 2;
                 if (known[i][j] < asked) {
-                    ways[i][j] = waysOf(diamonds[i], line[j], line, corners, asked == 1);
+                    ways[i][j] = waysOf(diamonds[i], line[j], mayHold, asked == 1);
                     known[i][j] = asked;
                 }
                 taken[j] = &ways[i][j];
@@ -391,27 +393,26 @@ private:
         return false;
     }
 
-    Ways waysOf(Cell from, Cell to, const Line& line, const Corners& corners,
-                bool firstOnly) const {
+    Ways waysOf(Cell from, Cell to, const CellBits& mayHold, bool firstOnly) const {
         Ways ways;
         ways.flights = flightsBetween(from, to);
         for (Needs& needs : ways.needs)
             needs.firstOnly = firstOnly;
         if (ways.flights == 1) {
-            addNeeds(from, to, line, corners, ways.needs[0]);
+            addNeeds(from, to, mayHold, ways.needs[0]);
         } else if (ways.flights == 2) {
             for (std::size_t w = 0; w < 2; ++w) {
                 const Cell corner = w == 0 ? Cell{to.x, from.y} : Cell{from.x, to.y};
-                addNeeds(from, corner, line, corners, ways.needs[w]);
-                addNeeds(corner, to, line, corners, ways.needs[w]);
+                addNeeds(from, corner, mayHold, ways.needs[w]);
+                addNeeds(corner, to, mayHold, ways.needs[w]);
             }
         }
         return ways;
     }
 
     // Adds what a straight flight from one cell to another needs.
-    void addNeeds(Cell from, Cell to, const Line& line, const Corners& corners,
-                  Needs& needs) const {
+    // mayHold: the cells where a diamond may stand beside where they stand now.
+    void addNeeds(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
         const int d = from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
                                      : (to.x > from.x ? DirRight : DirLeft);
         const auto done = [&needs] { return needs.firstOnly && needs.clears + needs.fills > 0; };
@@ -429,9 +430,7 @@ private:
             clear(c);
         }
         const Cell stop = neighbour(to, d);
-        if (!done() && onStage(stop) && at(stop) == CellEmpty &&
-            std::find(line.begin(), line.end(), stop) == line.end() &&
-            std::find(corners.begin(), corners.end(), stop) == corners.end() &&
+        if (!done() && onStage(stop) && at(stop) == CellEmpty && !isSet(mayHold, stop) &&
             needs.fills < static_cast<int>(needs.fill.size()))
             needs.fill[static_cast<std::size_t>(needs.fills++)] = indexOf(stop);
     }
