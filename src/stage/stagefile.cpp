@@ -69,16 +69,26 @@ std::optional<Record> lineToRecord(std::string_view line) {
 
 bool readStageFile(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
+    // Looked at before the open: a device may never end, and opening a named pipe blocks until
+    // someone writes to it.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > MaxStageFileSize)
         return false;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                                &std::fclose);
     if (!file)
         return false;
+    lines.reserve(size / RecordSize);
     Record record;
-    while (std::fread(record.data(), 1, record.size(), file.get()) == record.size())
+    while (std::fread(record.data(), 1, record.size(), file.get()) == record.size()) {
+        // A file that grows while it is read stops at the limit all the same.
+        if (lines.size() == MaxStageFileSize / RecordSize)
+            return false;
         lines.push_back(recordToLine(record));
+    }
     return true;
 }
 

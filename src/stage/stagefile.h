@@ -16,6 +16,10 @@ constexpr std::size_t RecordCells = (RecordSize - RecordHeaderSize) * 4;
 
 using Record = std::array<std::uint8_t, RecordSize>;
 
+// The largest stage file read: 4096 stages, far more than anyone plays in order, and small
+// enough that reading it never holds up the window.
+constexpr std::size_t MaxStageFileSize = 4096 * RecordSize;
+
 // A 1006-character stage line. A header value too wide for its field (a limit above 999, a
 // size above 99) is written as a run of '*' of the field's width, so that the line is refused
 // by the parse instead of being read with every later field shifted.
@@ -26,7 +30,8 @@ std::string recordToLine(const Record& record);
 std::optional<Record> lineToRecord(std::string_view line);
 
 // Clears lines, then appends one line per whole record of the file; an incomplete last record is
-// ignored. False when the file cannot be opened; lines keep what was appended before.
+// ignored. False when the path is not a regular file, the file is larger than MaxStageFileSize
+// or it cannot be opened; lines keep what was appended before.
 bool readStageFile(const std::string& path, std::vector<std::string>& lines);
 
 // The bytes of a stage file holding the lines in order; nothing when a line does not convert.

@@ -4,7 +4,13 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quandor;
 
@@ -131,6 +137,42 @@ private slots:
         QVERIFY(!readStageFile(dir.filePath("missing.sdt").toStdString(), lines));
         QVERIFY(lines.empty());
         QVERIFY(!readStageFile(dir.path().toStdString(), lines));
+    }
+
+    // Whatever stands at the path, the reader neither blocks nor grows without end: only a
+    // regular file is opened, and only up to the size limit.
+    void readerTakesRegularFilesUpToTheLimitOnly_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a file at the limit") << "limit" << true;
+        QTest::newRow("one record above the limit") << "above" << false;
+        QTest::newRow("a link to an endless device") << "zero" << false;
+        QTest::newRow("a named pipe nobody writes to") << "fifo" << false;
+    }
+    void readerTakesRegularFilesUpToTheLimitOnly() {
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("quandor.sdt")).toStdString();
+        if (kind == "limit" || kind == "above") {
+            const std::size_t size = MaxStageFileSize + (kind == "above" ? RecordSize : 0);
+            writeFile(dir, "quandor.sdt", std::string(size, '\x11'));
+        } else if (kind == "zero") {
+            std::filesystem::create_symlink("/dev/zero", path);
+        } else {
+            QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+        }
+
+        std::vector<std::string> lines{"left over"};
+        auto reading = std::async(std::launch::async, [&] { return readStageFile(path, lines); });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Blocked in open() of the pipe: a writer that closes at once lets the reader go on.
+            close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+            reading.wait();
+            QFAIL("the reader did not return");
+        }
+        QCOMPARE(reading.get(), read);
+        QCOMPARE(lines.size(), read ? MaxStageFileSize / RecordSize : 0);
     }
 
     void tooWideHeaderValueIsRefusedAndLeavesOtherStagesAlone_data() {

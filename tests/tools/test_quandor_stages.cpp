@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace quandor;
 
@@ -18,10 +20,15 @@ struct Run {
     QString err;
 };
 
+// A run that does not end within 30 s is killed and gives the exit code -1.
 Run run(const QStringList& args) {
     QProcess process;
     process.start(QStringLiteral(QUANDOR_STAGES), args);
-    process.waitForFinished();
+    if (!process.waitForFinished()) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, {}};
+    }
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -91,6 +98,30 @@ private slots:
                                            "stage 4: 4 diamonds instead of 3\n"
                                            "stage 5: the stage data has a format error\n"));
         QCOMPARE(run({QStringLiteral("check"), fileOf({playableLine()}, "good.sdt")}).exitCode, 0);
+    }
+
+    // Neither blocks on a pipe nor reads an endless device: the game's own reader refuses both.
+    void dumpAndCheckReadRegularFilesOnly_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("pipe"); // else a link to an endless device
+        for (const char* command : {"dump", "check"}) {
+            QTest::addRow("%s, named pipe", command) << command << true;
+            QTest::addRow("%s, link to /dev/zero", command) << command << false;
+        }
+    }
+    void dumpAndCheckReadRegularFilesOnly() {
+        QFETCH(QString, command);
+        QFETCH(bool, pipe);
+        QTemporaryDir here;
+        const QString path = here.filePath(QStringLiteral("quandor.sdt"));
+        if (pipe)
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", path.toStdString());
+        const Run result = run({command, path});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err,
+                 QStringLiteral("quandor-stages: cannot read stage file '%1'\n").arg(path));
     }
 
     void buildWritesTheStagesOfASource() {
