@@ -6,7 +6,7 @@
 #include "stage/stageline.h"
 
 #include <chrono>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -311,10 +311,14 @@ int build(const std::string& sourcePath, const std::string& outPath) {
         std::cerr << sourcePath << ":" << error.lineNo << ": " << error.message << '\n';
         return 1;
     }
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    if (!(out << *encodeStageFile(lines)) || !out.flush()) {
+    switch (replaceFile(outPath, *encodeStageFile(lines))) {
+    case WriteResult::Written:
+        break;
+    case WriteResult::NotAFile:
+        std::cerr << "quandor-stages: '" << outPath << "' is not a regular file\n";
+        return 1;
+    case WriteResult::Failed:
         std::cerr << "quandor-stages: cannot write stage file '" << outPath << "'\n";
-        std::remove(outPath.c_str());
         return 1;
     }
     std::cout << lines.size() << " stages written to " << outPath << '\n';
@@ -324,6 +328,9 @@ int build(const std::string& sourcePath, const std::string& outPath) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A write beyond the file-size limit then fails and is reported, instead of ending the tool
+    // before it can clean up.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << Usage;

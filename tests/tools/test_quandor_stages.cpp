@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace quandor;
@@ -20,9 +21,14 @@ struct Run {
     QString err;
 };
 
-// A run that does not end within 30 s is killed and gives the exit code -1.
-Run run(const QStringList& args) {
+// A run that does not end within 30 s is killed and gives the exit code -1. fileSizeLimit, when
+// given, is the most a file the tool writes may hold.
+Run run(const QStringList& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
     QProcess process;
+    process.setChildProcessModifier([fileSizeLimit] {
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
     process.start(QStringLiteral(QUANDOR_STAGES), args);
     if (!process.waitForFinished()) {
         process.kill();
@@ -144,6 +150,45 @@ private slots:
                                                      "012002200"));
         QCOMPARE(lines[1].substr(0, 34), std::string("01200009012999"
                                                      "00200202000000000000"));
+    }
+
+    // OUT is replaced only by a file written whole: a write that fails leaves what was there,
+    // and nothing beside it.
+    void buildReplacesOutOnlyWhenWrittenWhole() {
+        QTemporaryDir here;
+        const QString source = sourceOf("stage \"S\" moves 5 time 60\n@*.\n.**\n");
+        const QString out = here.filePath(QStringLiteral("pack.sdt"));
+        const QByteArray previous(512, 'U');
+        {
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(previous) == previous.size());
+        }
+
+        // Below one record: the new file cannot be written.
+        const Run failed = run({QStringLiteral("build"), source, out}, 100);
+        QCOMPARE(failed.exitCode, 1);
+        QCOMPARE(failed.err,
+                 QStringLiteral("quandor-stages: cannot write stage file '%1'\n").arg(out));
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), previous);
+        file.close();
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pack.sdt"});
+
+        QCOMPARE(run({QStringLiteral("build"), source, out}).exitCode, 0);
+        QCOMPARE(QFileInfo(out).size(), qint64(RecordSize));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pack.sdt"});
+    }
+
+    void buildRefusesADirectoryAsOut() {
+        QTemporaryDir here;
+        const QString source = sourceOf("stage \"S\" moves 5 time 60\n@*.\n.**\n");
+        const Run build = run({QStringLiteral("build"), source, here.path()});
+        QCOMPARE(build.exitCode, 1);
+        QCOMPARE(build.err,
+                 QStringLiteral("quandor-stages: '%1' is not a regular file\n").arg(here.path()));
+        QVERIFY(QFileInfo(here.path()).isDir());
+        QVERIFY(QDir(here.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     void buildNamesTheLineOfAMistake_data() {
