@@ -6,6 +6,7 @@
 #include "game/board.h"
 
 #include <QMainWindow>
+#include <string>
 
 class QAction;
 class QFileDialog;
@@ -124,8 +125,11 @@ public:
     // ---- Stage data (stage/stageio.cpp)
     bool ParseStage();
     bool LoadStageFile(const QString& path);
+    bool LoadStageFile(const std::string& path); // the path's bytes, as the file system has them
     bool SaveStageFile(const QString& path);
-    QString StageFilePath() const; // the program's own path with the extension ".sdt"
+    // The program's own path with the extension ".sdt", as the file system names it: a folder
+    // name that is not valid UTF-8 does not survive a QString.
+    std::string StageFilePath() const;
 
     // ---- Play (game/play.cpp)
     void HitBlock(int x, int y); // game/hit.cpp, like the four below

@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,8 +25,12 @@ bool TfmMainQuandor::ParseStage() {
 }
 
 bool TfmMainQuandor::LoadStageFile(const QString& path) {
+    return LoadStageFile(QFile::encodeName(path).toStdString());
+}
+
+bool TfmMainQuandor::LoadStageFile(const std::string& path) {
     std::vector<std::string> lines;
-    const bool read = quandor::readStageFile(QFile::encodeName(path).toStdString(), lines);
+    const bool read = quandor::readStageFile(path, lines);
     memStageData.clear();
     for (const std::string& line : lines)
         memStageData.append(QString::fromStdString(line));
@@ -61,7 +65,12 @@ bool TfmMainQuandor::SaveStageFile(const QString& path) {
     return false;
 }
 
-QString TfmMainQuandor::StageFilePath() const {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    return program.dir().filePath(program.completeBaseName() + QStringLiteral(".sdt"));
+std::string TfmMainQuandor::StageFilePath() const {
+    // The kernel's link to the running program: its target names the file with every link on
+    // the way resolved, in the file system's own bytes.
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return program.replace_extension(".sdt").string();
 }

@@ -143,7 +143,7 @@ private slots:
     void stageFileLiesBesideTheProgram() {
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        QCOMPARE(w.StageFilePath(), programStageFile());
+        QCOMPARE(QFile::decodeName(w.StageFilePath().c_str()), programStageFile());
     }
 
     void windowStartsIdle() {

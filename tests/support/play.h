@@ -32,17 +32,17 @@ struct Play {
         w.show();
     }
     explicit Play(const std::vector<std::string>& stages) : Play() { start(stages); }
-    ~Play() { QFile::remove(w.StageFilePath()); }
+    ~Play() { QFile::remove(QFile::decodeName(w.StageFilePath().c_str())); }
 
     // The stage file lies beside the test program, where Start looks for it. The logs start
     // afresh once the first stage is on the board.
     void start(const std::vector<std::string>& stages) {
         const auto bytes = quandor::encodeStageFile(stages);
-        QFile file(w.StageFilePath());
+        QFile file(QFile::decodeName(w.StageFilePath().c_str()));
         if (!bytes || !file.open(QIODevice::WriteOnly) ||
             file.write(bytes->data(), static_cast<qint64>(bytes->size())) !=
                 static_cast<qint64>(bytes->size()))
-            qFatal("cannot write the stage file %s", qPrintable(w.StageFilePath()));
+            qFatal("cannot write the stage file %s", w.StageFilePath().c_str());
         file.close();
         w.mnuStartClick();
         seam.log.clear();

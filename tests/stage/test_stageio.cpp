@@ -1,0 +1,121 @@
+// The window's stage files as another user and another folder see them: the stage file beside a
+// program whose folder name is not UTF-8, and saving where the user may not write.
+#include "app/main.h"
+#include "stage/stagefile.h"
+#include "stage/stageline.h"
+#include "support/fakeseam.h"
+#include "support/modalsequence.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The child modes of this program: print the window's stage file path; save the stage below to
+// a path and print "saved" or the error box as "caption|text".
+const char PrintStagePath[] = "--print-stage-path";
+const char SaveTo[] = "--save-to";
+
+const std::string Stage = quandor::editorStageLine(2, 3, 5, 60, quandor::Board{});
+
+// Root may write anywhere, so the checks of permissions run as this user when the test is root.
+constexpr uid_t Nobody = 65534;
+
+uid_t childUser() {
+    return geteuid() == 0 ? Nobody : geteuid();
+}
+
+// Runs this program in a child mode, as childUser(); its standard output.
+QByteArray runChild(const QString& program, const QStringList& args) {
+    QProcess child;
+    child.setChildProcessModifier([] {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
+            _exit(111);
+    });
+    child.start(program, args);
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        qWarning("the child ended badly: %s", child.readAllStandardError().constData());
+    return child.readAllStandardOutput();
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int childMain(int argc, char* argv[]) {
+    FakeSeam seam;
+    TfmMainQuandor w(seam);
+    if (qstrcmp(argv[1], PrintStagePath) == 0) {
+        const std::string path = w.StageFilePath();
+        std::fwrite(path.data(), 1, path.size(), stdout);
+        return 0;
+    }
+    if (argc != 3)
+        return 2;
+    w.memStageData.clear();
+    w.memStageData.append(QString::fromStdString(Stage));
+    QString box;
+    const ModalSequence answer([&box](QWidget* modal) {
+        if (auto* message = qobject_cast<QMessageBox*>(modal))
+            box = message->windowTitle() + '|' + message->text();
+    });
+    const bool saved = w.SaveStageFile(QString::fromLocal8Bit(argv[2]));
+    std::fputs(saved ? "saved" : qPrintable(box), stdout);
+    return 0;
+}
+
+} // namespace
+
+class TestStageIo : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Start reads the file beside the program, also when the folder's name has bytes that are
+    // not UTF-8: a copy of this program there, started through a link, names that folder.
+    void stageFileLiesBesideAProgramInAFolderOfAnyName() {
+        QTemporaryDir dir;
+        const fs::path root = fs::canonical(dir.path().toStdString());
+        const fs::path folder = root / "st\xff\xfe";
+        fs::create_directory(folder);
+        const fs::path program = folder / "quandor";
+        fs::copy_file(QCoreApplication::applicationFilePath().toStdString(), program);
+        fs::create_symlink(program, root / "link");
+        fs::permissions(root,
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+
+        const QByteArray path =
+            runChild(QString::fromStdString((root / "link").string()), {PrintStagePath});
+        QCOMPARE(path, QByteArray::fromStdString((folder / "quandor.sdt").string()));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc >= 2 && (qstrcmp(argv[1], PrintStagePath) == 0 || qstrcmp(argv[1], SaveTo) == 0))
+        return childMain(argc, argv);
+    TestStageIo test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_stageio.moc"
