@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +43,56 @@ bool TfmMainQuandor::LoadStageFile(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// A write past the file-size limit raises SIGXFSZ, which ends the program and loses the edited
+// stage; ignored while saving, the write fails with EFBIG and is reported like any other.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() : previous(std::signal(SIGXFSZ, SIG_IGN)) {}
+    ~FileSizeSignalIgnored() { std::signal(SIGXFSZ, previous); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    void (*previous)(int);
+};
+
+// The reasons a user meets most, in the program's own words; any other in the system's.
+QString reasonText(int code, const QString& systemText) {
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込む権限がありません。");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空きが足りません。");
+    case ENOENT:
+        return QStringLiteral("フォルダがありません。");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます。");
+    default:
+        return systemText;
+    }
+}
+
+// Writes all of bytes; a write cut short (a full disk, a size limit) is tried again with the
+// rest, so that the failure that stops it sets the file's error.
+bool writeAll(QSaveFile& file, const std::string& bytes) {
+    const char* rest = bytes.data();
+    auto left = static_cast<qint64>(bytes.size());
+    while (left > 0) {
+        const qint64 written = file.write(rest, left);
+        if (written <= 0)
+            return false;
+        rest += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TfmMainQuandor::SaveStageFile(const QString& path) {
     std::vector<std::string> lines;
     for (const QString& line : memStageData.lines())
@@ -48,17 +100,20 @@ bool TfmMainQuandor::SaveStageFile(const QString& path) {
     const auto bytes = quandor::encodeStageFile(lines);
 
     // The new file replaces the old one only once it has been written whole, so a failed save
-    // never destroys what was there.
+    // never destroys what was there. In a folder that takes no new file, the file itself is
+    // written over, as a plain save would.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     QString reason = QStringLiteral("ステージデータの形式に誤りがあります。");
     if (bytes) {
-        const auto size = static_cast<qint64>(bytes->size());
-        // Unbuffered, so that a write cut short (a full disk, a size limit) shows in write()'s
-        // count: commit() flushes a buffered write without noticing it fell short.
-        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-            file.write(bytes->data(), size) == size && file.commit())
+        const FileSizeSignalIgnored whileSaving;
+        // Unbuffered, so that a failed write shows at once: commit() flushes a buffered write
+        // without noticing it fell short. errno is the system's reason for the step that failed.
+        errno = 0;
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, *bytes) &&
+            file.commit())
             return true;
-        reason = file.errorString();
+        reason = reasonText(errno, file.errorString());
     }
     ShowError(QStringLiteral("ステージデータを保存する事が出来ません。\n%1\n%2")
                   .arg(QDir::toNativeSeparators(path), reason));

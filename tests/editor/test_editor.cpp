@@ -143,7 +143,8 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t limit) {
         getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN); // a refused write fails instead
+        // As the program starts: a write past the limit would end it, unless it says otherwise.
+        previousHandler = std::signal(SIGXFSZ, SIG_DFL);
         rlimit lowered = saved;
         lowered.rlim_cur = limit;
         setrlimit(RLIMIT_FSIZE, &lowered);
@@ -584,14 +585,18 @@ void TestEditor::saveWritesTheEditedStageAsOneRecord() {
 void TestEditor::failedSaveKeepsWhatWasThere_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("previous"); // empty: no file there
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("folder missing") << "missing/stage.sdt" << QByteArray();
-    QTest::newRow("write refused") << "stage.sdt" << QByteArray(512, '\x55');
+    QTest::newRow("folder missing")
+        << "missing/stage.sdt" << QByteArray() << QStringLiteral("フォルダがありません。");
+    QTest::newRow("write refused")
+        << "stage.sdt" << QByteArray(512, '\x55') << QStringLiteral("ファイルが大きすぎます。");
 }
 
 void TestEditor::failedSaveKeepsWhatWasThere() {
     QFETCH(QString, name);
     QFETCH(QByteArray, previous);
+    QFETCH(QString, reason);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
@@ -610,7 +615,8 @@ void TestEditor::failedSaveKeepsWhatWasThere() {
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith(QStringLiteral("エラー|ステージデータを保存する事が出来ません。")),
              qPrintable(boxes[0]));
-    QVERIFY2(boxes[0].contains(path), qPrintable(boxes[0]));
+    QCOMPARE(boxes[0].section('\n', 1),
+             QDir::toNativeSeparators(path) + QLatin1Char('\n') + reason);
     QCOMPARE(QFile::exists(path), !previous.isEmpty());
     QCOMPARE(readAll(path), previous);
     // No half-written file is left beside it either.

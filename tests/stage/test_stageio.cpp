@@ -107,6 +107,64 @@ private slots:
             runChild(QString::fromStdString((root / "link").string()), {PrintStagePath});
         QCOMPARE(path, QByteArray::fromStdString((folder / "quandor.sdt").string()));
     }
+
+    // Over a file the user may write: by a new file renamed over it where the folder takes one,
+    // in place where it does not, and not at all where the file itself is closed to the user.
+    void saveWherever_data() {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<QString>("outcome"); // "replaced", "in place", or the error box
+        QTest::newRow("folder takes a new file") << true << true << "replaced";
+        QTest::newRow("read-only folder") << false << true << "in place";
+        QTest::newRow("read-only folder and file")
+            << false << false
+            << QStringLiteral("エラー|ステージデータを保存する事が出来ません。\n%1\n"
+                              "書き込む権限がありません。");
+    }
+    void saveWherever() {
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, fileWritable);
+        QFETCH(QString, outcome);
+
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("stages"));
+        const QString path = folder + QStringLiteral("/stage.sdt");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray previous(512, 'U');
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(previous) == previous.size());
+        }
+        for (const QString& entry : {dir.path(), folder, path})
+            QCOMPARE(chown(QFile::encodeName(entry).constData(), childUser(), gid_t(-1)), 0);
+        QFile::Permissions folderMode = QFile::ReadOwner | QFile::ExeOwner;
+        QFile::Permissions fileMode = QFile::ReadOwner;
+        if (folderWritable)
+            folderMode |= QFile::WriteOwner;
+        if (fileWritable)
+            fileMode |= QFile::WriteOwner;
+        QVERIFY(QFile::setPermissions(folder, folderMode));
+        QVERIFY(QFile::setPermissions(path, fileMode));
+        // So that the folder can be removed when the test is not run by root.
+        const auto reopen = qScopeGuard([&folder] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        const ino_t inode = inodeOf(path);
+
+        const QString answer =
+            QString::fromUtf8(runChild(QCoreApplication::applicationFilePath(), {SaveTo, path}));
+
+        const QByteArray expected = QByteArray::fromStdString(*quandor::encodeStageFile({Stage}));
+        if (outcome == "replaced" || outcome == "in place") {
+            QCOMPARE(answer, QStringLiteral("saved"));
+            QCOMPARE(contentsOf(path), expected);
+            QCOMPARE(inodeOf(path) == inode, outcome == "in place");
+        } else {
+            QCOMPARE(answer, outcome.arg(path));
+            QCOMPARE(contentsOf(path), previous);
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"stage.sdt"});
+    }
 };
 
 int main(int argc, char* argv[]) {
