@@ -20,6 +20,11 @@ QString runtimePath(const QString& fileName) {
                                  QLatin1Char('-') + fileName);
 }
 
+bool connectToRunningCopy(QLocalSocket& socket, const QString& serverName) {
+    socket.connectToServer(serverName);
+    return socket.waitForConnected(AnswerTimeoutMs);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name)
@@ -30,10 +35,13 @@ SingleInstance::SingleInstance(const QString& name)
 }
 
 bool SingleInstance::acquire() {
-    if (!lock.tryLock(0))
-        // Taken by a running copy; a lock that cannot be made at all must not keep the program
-        // from running.
-        return lock.error() != QLockFile::LockFailedError;
+    if (!lock.tryLock(0)) {
+        // A lock that cannot be made at all must not keep the program from running.
+        if (lock.error() != QLockFile::LockFailedError)
+            return true;
+        if (!takeOverUnreadableLock())
+            return false;
+    }
     // Holding the lock, any socket still there was left by a copy that crashed.
     QLocalServer::removeServer(serverName);
     server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -41,10 +49,25 @@ bool SingleInstance::acquire() {
     return true;
 }
 
+// An empty or garbled lock file (a crash or a full disk while it was written) names no owner, so
+// it never looks stale by itself; with no running copy answering, nothing holds it.
+bool SingleInstance::takeOverUnreadableLock() {
+    qint64 pid = 0;
+    QString host, application;
+    QLocalSocket probe;
+    if (lock.getLockInfo(&pid, &host, &application) || connectToRunningCopy(probe, serverName))
+        return false;
+    // One copy at a time removes it; a copy started together with this one may have taken the
+    // lock meanwhile, and then its lock file reads well.
+    QLockFile removing(lock.fileName() + QStringLiteral(".rmlock"));
+    if (!removing.tryLock(0) || lock.getLockInfo(&pid, &host, &application))
+        return false;
+    return lock.removeStaleLockFile() && lock.tryLock(0);
+}
+
 bool SingleInstance::activateRunningCopy() {
     QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(AnswerTimeoutMs))
+    if (!connectToRunningCopy(socket, serverName))
         return false;
     socket.write(ActivateMessage);
     const bool sent = socket.waitForBytesWritten(AnswerTimeoutMs);

@@ -15,8 +15,9 @@ public:
     explicit SingleInstance(const QString& name);
 
     // True when no other copy runs: this copy then holds the lock and listens for later copies.
-    // A lock left behind by a copy that crashed does not count; a lock folder that cannot be
-    // written lets the copy run unguarded.
+    // A lock left behind by a copy that crashed does not count, nor does a lock file that cannot
+    // be read while no running copy answers; a lock folder that cannot be written lets the copy
+    // run unguarded.
     bool acquire();
 
     // For a later copy: asks the running copy to show its window. False when it did not answer
@@ -28,6 +29,8 @@ public:
     void showOnRequest(QWidget& window);
 
 private:
+    bool takeOverUnreadableLock();
+
     QLockFile lock;
     QString serverName;
     QLocalServer server;

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -102,6 +104,38 @@ private slots:
         QWidget window;
         next.showOnRequest(window);
         QVERIFY(later.activateRunningCopy());
+    }
+
+    // A lock file that does not say who holds it (left empty or garbled) is stale once no running
+    // copy answers; while one answers, it still marks that copy as running.
+    void damagedLockIsTakenOverWhenNoCopyAnswers_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock\n");
+    }
+    void damagedLockIsTakenOverWhenNoCopyAnswers() {
+        QFETCH(QByteArray, contents);
+        const QString lockFile = QDir(runtimeDir.path()).filePath(testName() + ".lock");
+        const auto damage = [&lockFile, &contents] {
+            QFile file(lockFile);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   file.write(contents) == contents.size();
+        };
+        const auto removeLeftOver = qScopeGuard([&lockFile] { QFile::remove(lockFile); });
+        {
+            SingleInstance running(testName());
+            QVERIFY(running.acquire());
+            QWidget window;
+            running.showOnRequest(window);
+            QVERIFY(damage());
+            SingleInstance second(testName());
+            QVERIFY(!second.acquire());
+        }
+        QVERIFY(damage());
+        SingleInstance next(testName());
+        QVERIFY(next.acquire());
+        SingleInstance later(testName());
+        QVERIFY(!later.acquire());
     }
 
     // Copies started together: exactly one of them gets the lock, every time.
