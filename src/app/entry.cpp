@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     }
 
     app.setWindowIcon(appIcon());
+    InstallQtTranslations(); // the program runs without it, with Qt's own texts in English
     TfmMainQuandor window;
     instance.showOnRequest(window);
     window.show();

@@ -3,7 +3,19 @@
 #include "app/seam.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
+
+bool InstallQtTranslations() {
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_ja"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 TfmMainQuandor::TfmMainQuandor(Seam& seam, QWidget* parent) : QMainWindow(parent), seam(seam) {
     BuildLayout();

@@ -21,6 +21,10 @@ class PictureBox;
 class Seam;
 class UpDown;
 
+// Loads Qt's Japanese catalogue for Qt's own texts (the file dialogs' buttons and labels, the
+// menus of text boxes). False when it is not installed: those texts then stay in English.
+bool InstallQtTranslations();
+
 // Fields and components are public so that tests can drive and inspect the window; only the
 // window's own handlers write them.
 class TfmMainQuandor : public QMainWindow {
@@ -80,8 +84,8 @@ public:
     QToolButton* btnDown = nullptr;
     QToolButton* btnHit = nullptr;
     QTimer* timSecond = nullptr;
-    QFileDialog* dlgOpen = nullptr;
-    QFileDialog* dlgSave = nullptr;
+    QFileDialog* dlgOpen = nullptr; // built by OpenDialog() when first used
+    QFileDialog* dlgSave = nullptr; // built by SaveDialog() when first used
 
     QMenu* mnuFile = nullptr;
     QAction* mnuStageEdit = nullptr;
@@ -164,6 +168,8 @@ public:
     // ---- Editor (editor/editor.cpp)
     bool StoreEditedStage();
     void ShowEditor();
+    QFileDialog& OpenDialog(); // view/layout.cpp, like the one below
+    QFileDialog& SaveDialog();
 
     // The message boxes of the program: one OK button, caption by kind.
     void ShowError(const QString& text);   // "エラー"

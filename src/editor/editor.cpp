@@ -155,10 +155,10 @@ bool TfmMainQuandor::StoreEditedStage() {
 }
 
 void TfmMainQuandor::mnuStageDataOpenClick() {
-    if (dlgOpen->exec() != QDialog::Accepted)
+    if (OpenDialog().exec() != QDialog::Accepted)
         return;
     const QString path = chosenFile(*dlgOpen);
-    dlgSave->selectFile(path);
+    SaveDialog().selectFile(path);
     // A file that cannot be read has shown its message; the editor shows the stage it had.
     LoadStageFile(path);
     ShowEditor();
@@ -167,10 +167,10 @@ void TfmMainQuandor::mnuStageDataOpenClick() {
 void TfmMainQuandor::mnuStageDataSaveClick() {
     if (!StoreEditedStage())
         return;
-    if (dlgSave->exec() != QDialog::Accepted)
+    if (SaveDialog().exec() != QDialog::Accepted)
         return;
     const QString path = chosenFile(*dlgSave);
-    dlgOpen->selectFile(path);
+    OpenDialog().selectFile(path);
     // A failure has been reported by the writer itself.
     SaveStageFile(path);
 }

@@ -4,12 +4,16 @@
 #include "view/widgets.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -81,8 +85,34 @@ const QStringList StageFileFilters = {
     QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)"),
 };
 
+// Refuses, inside the dialog, a name in a folder that does not exist: neither reading nor
+// writing can succeed there.
+class StageFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QFileInfo chosen(selectedFiles().value(0));
+        if (!chosen.isDir() && !chosen.dir().exists()) {
+            QMessageBox box(
+                QMessageBox::Warning, windowTitle(),
+                QStringLiteral("%1\nフォルダがありません。\n正しいフォルダ名を指定して下さい。")
+                    .arg(QDir::toNativeSeparators(chosen.filePath())),
+                QMessageBox::Ok, this);
+            box.exec();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 QFileDialog* stageFileDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
-    auto* dialog = new QFileDialog(parent, title);
+    // Qt's file dialog keeps its state (last folder, history) in a settings file of the user's,
+    // read when it is built and written when it is destroyed. The program keeps nothing between
+    // runs: its settings folder is one that can never exist, so nothing is read or written.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStringLiteral("/dev/null/quandor-keeps-no-settings"));
+    auto* dialog = new StageFileDialog(parent, title);
     dialog->setAcceptMode(mode);
     // Qt's own dialog, whatever the desktop offers: the same on every machine, and a test or a
     // script can answer it like any other window.
@@ -287,11 +317,22 @@ void TfmMainQuandor::BuildLayout() {
     connect(timSecond, &QTimer::timeout, this, &TfmMainQuandor::timSecondTimer);
     timSecond->start(); // Give up at start-up stops it before the first tick
 
-    dlgOpen = stageFileDialog(this, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを開く"), QFileDialog::AcceptOpen);
-    dlgSave = stageFileDialog(this, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを保存"), QFileDialog::AcceptSave);
-
     // Centred on the screen it will be shown on.
     layout()->activate();
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen()->availableGeometry()));
+}
+
+// Built when first used: building one lists a folder and loads the file types and icons, which
+// a start-up need not wait for.
+QFileDialog& TfmMainQuandor::OpenDialog() {
+    if (!dlgOpen)
+        dlgOpen = stageFileDialog(this, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを開く"), QFileDialog::AcceptOpen);
+    return *dlgOpen;
+}
+
+QFileDialog& TfmMainQuandor::SaveDialog() {
+    if (!dlgSave)
+        dlgSave = stageFileDialog(this, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを保存"), QFileDialog::AcceptSave);
+    return *dlgSave;
 }

@@ -6,17 +6,20 @@
 #include "stage/stageline.h"
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
+#include "support/modal.h"
 #include "support/modalsequence.h"
 #include "view/widgets.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -181,6 +184,10 @@ private slots:
     void openShowsTheFirstStageAndSaveWritesOnlyIt();
     void openedStagesSizeTheBoard();
     void openingAMissingFileKeepsTheStageShown();
+    void fileDialogsRefuseANameInAMissingFolder_data();
+    void fileDialogsRefuseANameInAMissingFolder();
+    void fileDialogsSpeakJapanese_data();
+    void fileDialogsSpeakJapanese();
     void saveWritesTheEditedStageAsOneRecord();
     void failedSaveKeepsWhatWasThere_data();
     void failedSaveKeepsWhatWasThere();
@@ -547,6 +554,74 @@ void TestEditor::openingAMissingFileKeepsTheStageShown() {
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
 }
 
+void TestEditor::fileDialogsRefuseANameInAMissingFolder_data() {
+    QTest::addColumn<bool>("open"); // else save
+    QTest::newRow("open") << true;
+    QTest::newRow("save") << false;
+}
+
+// The dialog itself says so, over the dialog, and stays open; cancelled then, the command ends
+// with nothing read or written.
+void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
+    QFETCH(bool, open);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/stage.sdt"));
+    Editor e;
+    e.show(quandor::editorStageLine(0, 0, 5, 60, PlayableBoard));
+    const QStringList before = e.w.memStageData.lines();
+
+    QStringList seen;
+    const ModalSequence answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        // The box opens inside accept(), in an event loop of its own.
+        answerNextModal([&seen, dialog](QWidget* box) {
+            const bool overDialog = box && box->parentWidget() == dialog && dialog->isVisible();
+            if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                seen << message->windowTitle() + '|' + message->text() +
+                            (overDialog ? " (over it)" : "");
+                message->button(QMessageBox::Ok)->click();
+            }
+        });
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+        seen << (dialog->isVisible() ? QStringLiteral("still open") : QStringLiteral("closed"));
+    });
+    open ? e.w.mnuStageDataOpenClick() : e.w.mnuStageDataSaveClick();
+
+    const QString title =
+        open ? QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを開く") : QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを保存");
+    QCOMPARE(seen,
+             (QStringList{title + '|' + path +
+                              QStringLiteral("\nフォルダがありません。\n正しいフォルダ名を指定"
+                                             "して下さい。 (over it)"),
+                          QStringLiteral("still open")}));
+    QCOMPARE(e.w.memStageData.lines(), before);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestEditor::fileDialogsSpeakJapanese_data() {
+    fileDialogsRefuseANameInAMissingFolder_data();
+}
+
+// Qt's own buttons and labels of the file dialogs, from Qt's Japanese catalogue.
+void TestEditor::fileDialogsSpeakJapanese() {
+    QFETCH(bool, open);
+    // Debian's qt6-translations-l10n, which the set-up script installs.
+    QVERIFY(InstallQtTranslations());
+    Editor e;
+    QFileDialog& dialog = open ? e.w.OpenDialog() : e.w.SaveDialog();
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text(),
+             QStringLiteral("ファイル名(&N):"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"))->text(),
+             QStringLiteral("ファイルの種類:"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QCOMPARE(buttons->buttons().first()->text(),
+             open ? QStringLiteral("開く(&O)") : QStringLiteral("保存(&S)"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+}
+
 void TestEditor::saveWritesTheEditedStageAsOneRecord() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("edited.sdt"));
@@ -609,7 +684,9 @@ void TestEditor::failedSaveKeepsWhatWasThere() {
     std::optional<FileSizeLimit> limit;
     if (!previous.isEmpty())
         limit.emplace(100);
-    const QStringList boxes = answering([&] { e.w.mnuStageDataSaveClick(); }, path);
+    // Written as Save writes it; the file dialog refuses a missing folder before it comes to that,
+    // but the folder may go while the dialog is open.
+    const QStringList boxes = answering([&] { e.w.SaveStageFile(path); });
     limit.reset();
 
     QCOMPARE(boxes.size(), 1);

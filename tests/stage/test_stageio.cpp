@@ -1,18 +1,23 @@
-// The window's stage files as another user and another folder see them: the stage file beside a
-// program whose folder name is not UTF-8, and saving where the user may not write.
+// The window's files as the system sees them: nothing written but the stage files the user saves,
+// the stage file beside a program whose folder name is not UTF-8, and saving where the user may
+// not write.
 #include "app/main.h"
 #include "stage/stagefile.h"
 #include "stage/stageline.h"
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <grp.h>
@@ -23,10 +28,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The child modes of this program: print the window's stage file path; save the stage below to
-// a path and print "saved" or the error box as "caption|text".
+// The child modes of this program: start and end; open and cancel both file dialogs and end;
+// print the window's stage file path; save the stage below to a path and print "saved" or the
+// error box as "caption|text".
+const char StartAndExit[] = "--start-and-exit";
+const char UseDialogs[] = "--use-dialogs";
 const char PrintStagePath[] = "--print-stage-path";
 const char SaveTo[] = "--save-to";
+const char* const ChildModes[] = {StartAndExit, UseDialogs, PrintStagePath, SaveTo};
 
 const std::string Stage = quandor::editorStageLine(2, 3, 5, 60, quandor::Board{});
 
@@ -38,8 +47,11 @@ uid_t childUser() {
 }
 
 // Runs this program in a child mode, as childUser(); its standard output.
-QByteArray runChild(const QString& program, const QStringList& args) {
+QByteArray
+runChild(const QString& program, const QStringList& args,
+         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess child;
+    child.setProcessEnvironment(environment);
     child.setChildProcessModifier([] {
         if (geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
@@ -65,6 +77,19 @@ QByteArray contentsOf(const QString& path) {
 int childMain(int argc, char* argv[]) {
     FakeSeam seam;
     TfmMainQuandor w(seam);
+    w.show();
+    if (qstrcmp(argv[1], StartAndExit) == 0)
+        return 0;
+    if (qstrcmp(argv[1], UseDialogs) == 0) {
+        const ModalSequence cancel([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        w.mnuStageEdit->trigger();
+        w.mnuStageDataOpenClick();
+        w.SaveDialog().exec();
+        return 0;
+    }
     if (qstrcmp(argv[1], PrintStagePath) == 0) {
         const std::string path = w.StageFilePath();
         std::fwrite(path.data(), 1, path.size(), stdout);
@@ -90,6 +115,42 @@ class TestStageIo : public QObject {
     Q_OBJECT
 
 private slots:
+    void fileDialogsAreBuiltWhenFirstUsed() {
+        FakeSeam seam;
+        TfmMainQuandor w(seam);
+        QVERIFY(w.findChildren<QFileDialog*>().isEmpty());
+        const QFileDialog* built = &w.OpenDialog();
+        QCOMPARE(built, w.dlgOpen);
+        QCOMPARE(w.findChildren<QFileDialog*>().size(), 1);
+    }
+
+    // A run keeps nothing: with a home folder of its own, it leaves that folder empty, also after
+    // the file dialogs have been shown.
+    void aRunWritesNothing_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("start and exit") << StartAndExit;
+        QTest::newRow("open and cancel both file dialogs") << UseDialogs;
+    }
+    void aRunWritesNothing() {
+        QFETCH(QString, mode);
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            environment.remove(QString::fromLatin1(variable));
+        if (geteuid() == 0)
+            QCOMPARE(chown(QFile::encodeName(home.path()).constData(), Nobody, gid_t(-1)), 0);
+
+        runChild(QCoreApplication::applicationFilePath(), {mode}, environment);
+
+        QStringList written;
+        QDirIterator entries(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            written << entries.next();
+        QCOMPARE(written, QStringList());
+    }
+
     // Start reads the file beside the program, also when the folder's name has bytes that are
     // not UTF-8: a copy of this program there, started through a link, names that folder.
     void stageFileLiesBesideAProgramInAFolderOfAnyName() {
@@ -102,6 +163,8 @@ private slots:
         fs::create_symlink(program, root / "link");
         fs::permissions(root,
                         fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        // QTemporaryDir cannot name the folder to remove it.
+        const auto removeFolder = qScopeGuard([&folder] { fs::remove_all(folder); });
 
         const QByteArray path =
             runChild(QString::fromStdString((root / "link").string()), {PrintStagePath});
@@ -169,7 +232,8 @@ private slots:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc >= 2 && (qstrcmp(argv[1], PrintStagePath) == 0 || qstrcmp(argv[1], SaveTo) == 0))
+    if (argc >= 2 && std::any_of(std::begin(ChildModes), std::end(ChildModes),
+                                 [&](const char* mode) { return qstrcmp(argv[1], mode) == 0; }))
         return childMain(argc, argv);
     TestStageIo test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -353,8 +353,8 @@ void TestLayout::fileDialogs_data() {
     QTest::addColumn<QFileDialog*>("dialog");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QFileDialog::AcceptMode>("mode");
-    QTest::newRow("dlgOpen") << w->dlgOpen << "ｽﾃｰｼﾞﾃﾞｰﾀを開く" << QFileDialog::AcceptOpen;
-    QTest::newRow("dlgSave") << w->dlgSave << "ｽﾃｰｼﾞﾃﾞｰﾀを保存" << QFileDialog::AcceptSave;
+    QTest::newRow("dlgOpen") << &w->OpenDialog() << "ｽﾃｰｼﾞﾃﾞｰﾀを開く" << QFileDialog::AcceptOpen;
+    QTest::newRow("dlgSave") << &w->SaveDialog() << "ｽﾃｰｼﾞﾃﾞｰﾀを保存" << QFileDialog::AcceptSave;
 }
 
 void TestLayout::fileDialogs() {
@@ -386,15 +386,16 @@ void TestLayout::stageFilterMatchesEitherCase() {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    w->dlgOpen->setDirectory(folder.path());
-    w->dlgOpen->show();
-    auto* model = w->dlgOpen->findChild<QFileSystemModel*>();
+    QFileDialog& dialog = w->OpenDialog();
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    auto* model = dialog.findChild<QFileSystemModel*>();
     QVERIFY(model);
     QTRY_COMPARE(listedFiles(model, folder.path()), QStringList({"B.SDT", "a.sdt"}));
-    w->dlgOpen->selectNameFilter(w->dlgOpen->nameFilters().value(1));
+    dialog.selectNameFilter(dialog.nameFilters().value(1));
     QTRY_COMPARE(listedFiles(model, folder.path()),
                  QStringList({"B.SDT", "README", "a.sdt", "notes.txt"}));
-    w->dlgOpen->hide();
+    dialog.hide();
 }
 
 void TestLayout::timer() {
