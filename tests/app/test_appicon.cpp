@@ -1,4 +1,4 @@
-// The window icon carries every size of the desktop icon, drawn from the player's front view.
+// The window icon carries the desktop icon's window sizes, drawn from the player's front view.
 #include "app/appicon.h"
 
 #include <QTest>
@@ -7,13 +7,12 @@ class TestAppIcon : public QObject {
     Q_OBJECT
 
 private slots:
-    void hasEverySizeOfThePlayer();
+    void hasTheWindowSizesOfThePlayer();
 };
 
-void TestAppIcon::hasEverySizeOfThePlayer() {
+void TestAppIcon::hasTheWindowSizesOfThePlayer() {
     const QIcon icon = appIcon();
-    const QList<QSize> expected{{16, 16}, {24, 24},   {32, 32},  {48, 48},
-                                {64, 64}, {128, 128}, {256, 256}};
+    const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
     QList<QSize> sizes = icon.availableSizes();
     std::sort(sizes.begin(), sizes.end(),
               [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
