@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <csignal>
@@ -105,7 +106,11 @@ bool TfmMainQuandor::SaveStageFile(const QString& path) {
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     QString reason = QStringLiteral("ステージデータの形式に誤りがあります。");
-    if (bytes) {
+    // Only a file is written over: a device or a pipe would be replaced by a new file.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        reason = QStringLiteral("通常のファイルではありません。");
+    } else if (bytes) {
         const FileSizeSignalIgnored whileSaving;
         // Unbuffered, so that a failed write shows at once: commit() flushes a buffered write
         // without noticing it fell short. errno is the system's reason for the step that failed.

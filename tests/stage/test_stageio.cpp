@@ -228,6 +228,32 @@ private slots:
         }
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"stage.sdt"});
     }
+
+    // A pipe or a device chosen as the file to save stays what it is.
+    void saveOverWhatIsNoFile() {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe.sdt"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        FakeSeam seam;
+        TfmMainQuandor w(seam);
+        w.memStageData.append(QString::fromStdString(Stage));
+        QString box;
+        const ModalSequence answer([&box](QWidget* modal) {
+            if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+                box = message->text();
+                message->accept();
+            }
+        });
+        QVERIFY(!w.SaveStageFile(pipe));
+        QCOMPARE(box, QStringLiteral("ステージデータを保存する事が出来ません。\n%1\n"
+                                     "通常のファイルではありません。")
+                          .arg(pipe));
+        struct stat status {};
+        QCOMPARE(stat(QFile::encodeName(pipe).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 QStringList{"pipe.sdt"});
+    }
 };
 
 int main(int argc, char* argv[]) {
