@@ -3,11 +3,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ccache
+  build-essential cmake ccache scdoc
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-ipafont-gothic
   libbenchmark-dev
   xvfb xauth xdotool xclip imagemagick x11-utils
+  lintian desktop-file-utils appstream
+  libglib2.0-bin man-db
 )
 
 missing=()
