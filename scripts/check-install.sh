@@ -124,6 +124,10 @@ for needed in fonts-ipafont-gothic libqt6widgets6 libqt6gui6; do
     *) fail "the package does not depend on $needed" ;;
     esac
 done
+case $(dpkg-deb -f "$package" Recommends) in
+*qt6-translations-l10n*) ;;
+*) fail "the package does not recommend qt6-translations-l10n" ;;
+esac
 apt-get install -y "$package" >"$session_dir/apt.log" 2>&1 || fail "apt-get install failed: $(tail -n 5 "$session_dir/apt.log")"
 # A user's PATH has /usr/games, root's has not.
 PATH=$PATH:/usr/$bindir

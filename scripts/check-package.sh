@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the Debian package as a distribution would take it and checks it:
-#  1. a Release build (so with the hardening flags) whose commands go to /usr/games, packed by cpack;
+#  1. a Release build (so with the hardening flags), commands in /usr/games, packed by cpack;
 #  2. lintian over the package: no error, warning or info tag, bar the commented overrides in
 #     data/quandor.lintian-overrides;
 #  3. the desktop entry (desktop-file-validate, not even a hint) and the AppStream metainfo
