@@ -70,13 +70,6 @@ add_custom_command(
 add_custom_target(quandor_help ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/help.stamp)
 add_dependencies(quandor quandor_help)
 
-# ---- The window icon: the same pictures as the installed icon (scripts/make-pictures.sh)
-set(quandor_icon_files)
-foreach(size IN LISTS QUANDOR_ICON_SIZES)
-  list(APPEND quandor_icon_files data/icons/hicolor/${size}x${size}/apps/quandor.png)
-endforeach()
-qt_add_resources(quandor_window icons PREFIX /icons BASE data/icons/hicolor FILES ${quandor_icon_files})
-
 # ---- Man pages and changelog, compressed as Debian ships them; the licence as the package's
 # machine-readable copyright file; the metainfo
 set(quandor_docs)
