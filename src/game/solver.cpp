@@ -157,10 +157,20 @@ edge or an occupied cell to stop it. As the board stands, a short way may lack s
   by a grey hit, which fills one cell, or by a diamond off its short ways. A diamond that takes k
   flights beyond its number stops on at most k + 1 <= 2k cells on the way.
 
-So, choosing for each diamond a short way or none: with K flights beyond the diamonds' numbers
-(at least one for each diamond off its short ways) and G grey hits, G is at least the cells to
-clear and G + 2K at least the stops to fill. The fewest extra moves over all such choices is a
-lower bound: a play of fewer moves would contradict one of these counts. */
+A diamond in its cell's row or column that takes exactly two flights has one more way: both
+flights run along that row or column, for a first flight off it leaves a second one in another
+row or column. So it crosses every cell between it and its cell, whose blocks are cells to clear,
+and its last flight ends there from one side or the other, so one of the two cells on either side
+of its cell must be occupied then. Unless one of them is off the stage, occupied, a stop to fill
+already or a cell where a diamond may stand, that is one more cell that only a grey hit or a
+diamond off its short ways fills; the cells of several such diamonds may coincide, so they count
+one fill together.
+
+So, choosing for each diamond a short way, the way of two flights along, or neither: with K
+flights beyond the diamonds' numbers (one for the way along, and at least one, or two for a
+diamond in its cell's row or column, for a diamond on neither) and G grey hits, G is at least the
+cells to clear and G + 2K at least the cells to fill. The fewest extra moves over all such
+choices is a lower bound: a play of fewer moves would contradict one of these counts. */
 
 using Line = std::array<Cell, 3>;
 
@@ -254,8 +264,9 @@ public:
     // along a diamond's row or column as far as the line and one beyond. A line whose cells the
     // hit changed none of is judged as before the hit. A line the hit touched needs at most one
     // move fewer than before: the hit empties one cell, so one cell fewer to clear, and fills one,
-    // so one stop fewer to fill, and each of the two counts takes at most one move from the
-    // lower bound. So only the lines in reach with one move more than the hit leaves can come
+    // so one cell fewer to fill (a stop, or the one fill that cells on either side of an end ask,
+    // which a stop filled does not ask), and each of the two counts takes at most one move from
+    // the lower bound. So only the lines in reach with one move more than the hit leaves can come
     // within reach after it.
     struct Before {
         std::vector<std::pair<std::uint32_t, bool>> near; // such lines, and whether in reach
@@ -303,10 +314,12 @@ private:
         int clears = 0;
         std::array<int, 4> fill; // the first fills are set
         int fills = 0;
+        std::array<int, 2> eitherFill{-1, -1}; // two cells of which one is to be filled, or none
     };
 
     // The short ways of one diamond to one cell of the line: none when it stands there, else
-    // one or two.
+    // one or two. A diamond in its cell's row or column has the way of two flights along it
+    // in the second needs.
     struct Ways {
         int flights = 0;
         std::array<Needs, 2> needs;
@@ -400,6 +413,7 @@ private:
             needs.firstOnly = firstOnly;
         if (ways.flights == 1) {
             addNeeds(from, to, mayHold, ways.needs[0]);
+            addNeedsAlong(from, to, mayHold, ways.needs[1]);
         } else if (ways.flights == 2) {
             for (std::size_t w = 0; w < 2; ++w) {
                 const Cell corner = w == 0 ? Cell{to.x, from.y} : Cell{from.x, to.y};
@@ -435,12 +449,33 @@ private:
             needs.fill[static_cast<std::size_t>(needs.fills++)] = indexOf(stop);
     }
 
+    // What two flights along the row or column from one cell to another need: the cells on the
+    // way cleared, and one of the cells on either side of the end filled, unless one of them
+    // may stop the diamond already: off the stage, occupied, or a place for a diamond.
+    void addNeedsAlong(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
+        const int d = from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
+                                     : (to.x > from.x ? DirRight : DirLeft);
+        for (Cell c = from; c != to;) {
+            c = neighbour(c, d);
+            if (holdsBlock(c) && needs.clears < static_cast<int>(needs.clear.size()))
+                needs.clear[static_cast<std::size_t>(needs.clears++)] = indexOf(c);
+        }
+        const auto mayStop = [&](Cell c) {
+            return !onStage(c) || at(c) != CellEmpty || isSet(mayHold, c);
+        };
+        const Cell beyond = neighbour(to, d);
+        const Cell before = neighbour(to, d ^ 1);
+        if (!mayStop(beyond) && !mayStop(before))
+            needs.eitherFill = {indexOf(beyond), indexOf(before)};
+    }
+
     // The fewest extra moves for the diamonds to take the line's cells by the ways given, or a
     // number above allowed once it is known to be above.
     static int extraMoves(const std::array<const Ways*, 3>& taken,
                           const std::array<int, 3>& lineBlocks, int blocked, int allowed) {
-        // Each diamond takes one of its short ways, or the way off them (index 2), which needs
-        // nothing but a flight more; a diamond on its cell stays.
+        // Each diamond takes one of its short ways, or the way of two flights along (index 1 of
+        // a diamond one flight away), or neither (index 2), which needs nothing but flights
+        // more; a diamond on its cell stays.
         // Most positions searched are close to the limit: none to spare needs a way without
         // needs for every diamond.
         if (allowed == 0) {
@@ -458,7 +493,7 @@ private:
         }
         std::array<int, 3> choices{};
         for (std::size_t j = 0; j < 3; ++j)
-            choices[j] = taken[j]->flights == 0 ? 1 : taken[j]->flights + 1;
+            choices[j] = taken[j]->flights == 0 ? 1 : 3;
         int fewest = 3 + blocked;
         std::array<int, 3> pick{};
         for (pick[0] = 0; pick[0] < choices[0]; ++pick[0]) {
@@ -490,14 +525,19 @@ private:
         };
         for (int i = 0; i < blocked; ++i)
             add(clear, clears, lineBlocks[static_cast<std::size_t>(i)]);
-        int offWays = 0;
+        int offFlights = 0; // the fewest flights beyond the diamonds' numbers
+        std::array<std::array<int, 2>, 3> eitherFills{};
+        int eithers = 0;
         for (std::size_t j = 0; j < 3; ++j) {
-            if (taken[j]->flights == 0)
+            const int flights = taken[j]->flights;
+            if (flights == 0)
                 continue;
             if (pick[j] == choices[j] - 1) {
-                ++offWays;
+                offFlights += flights == 1 ? 2 : 1;
                 continue;
             }
+            const bool along = flights == 1 && pick[j] == 1;
+            offFlights += along ? 1 : 0;
             const Needs& way = taken[j]->needs[static_cast<std::size_t>(pick[j])];
             if (!way.possible)
                 return above;
@@ -505,9 +545,19 @@ private:
                 add(clear, clears, way.clear[static_cast<std::size_t>(i)]);
             for (int i = 0; i < way.fills; ++i)
                 add(fill, fills, way.fill[static_cast<std::size_t>(i)]);
+            if (way.eitherFill[0] >= 0)
+                eitherFills[static_cast<std::size_t>(eithers++)] = way.eitherFill;
         }
+        // Cells on either side of two ends may be one cell: however many, they ask one fill more.
+        const auto isFill = [&](int cell) {
+            return std::find(fill.begin(), fill.begin() + fills, cell) != fill.begin() + fills;
+        };
+        fills += std::any_of(eitherFills.begin(), eitherFills.begin() + eithers,
+                             [&](const std::array<int, 2>& cells) {
+                                 return !isFill(cells[0]) && !isFill(cells[1]);
+                             });
         int fewest = above;
-        for (int extra = offWays; extra < fewest; ++extra)
+        for (int extra = offFlights; extra < fewest; ++extra)
             fewest = std::min(fewest, extra + std::max(clears, fills - 2 * extra));
         return fewest;
     }
