@@ -43,6 +43,12 @@ Drawn drawn(const QStringList& rows) {
     return stage;
 }
 
+// The diamond below the gap in the line overshoots it, a block fills the cell it passed, and it
+// comes back down: two flights along its column, stopped from the other side, in four moves.
+QStringList overshoot() {
+    return {".......", "...#...", ".......", "..*.*..", "..#..#.", "...*...", "...@..."};
+}
+
 struct Solved {
     Drawn stage;
     Solution solution;
@@ -180,6 +186,8 @@ private slots:
         QTest::newRow("the short way leads through a dead end")
             << QStringList{"....#.", "##....", "#.*..*", ".*.@..", "...##."} << 4 << 4
             << QStringList{};
+        QTest::newRow("overshoot, then come back against the cell passed")
+            << overshoot() << 6 << 4 << QStringList{};
     }
     void findsTheFewestMovesAndKeysThatPlayThem() {
         QFETCH(QStringList, rows);
@@ -189,6 +197,7 @@ private slots:
         const auto [stage, solution] = solveDrawn(rows, moveLimit);
         QVERIFY(solution.solved());
         QCOMPARE(static_cast<int>(solution.hits.size()), fewest);
+        QCOMPARE(fewestByKeys(stage, moveLimit), fewest);
         QStringList solverLines;
         verifyKeysPlay(stage, solution, moveLimit, solverLines);
         if (!lines.isEmpty())
@@ -317,6 +326,8 @@ private slots:
         QTest::addColumn<qint64>("explored");
         QTest::newRow("one move short")
             << QStringList{".......", ".**..*.", ".......", "#######", "...@..."} << 1 << qint64(1);
+        QTest::newRow("overshooting and coming back is one move too long")
+            << overshoot() << 3 << qint64(-1);
         QTest::newRow("the trap's safe way is one move too long")
             << QStringList{"....#.", "##....", "#.*..*", ".*.@..", "...##."} << 3 << qint64(-1);
         // Every block in reach is a diamond or an obstacle without room: no hit is a move.
