@@ -202,6 +202,7 @@ int flightsBetween(Cell from, Cell to) {
 class LineBound {
     static constexpr int Orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
                                          {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    static constexpr int Neither = 2; // a diamond on none of the ways worked out
 
 public:
     LineBound(const Board& board, int rows, int cols)
@@ -491,16 +492,43 @@ private:
             }
             return free ? 0 : 1;
         }
-        std::array<int, 3> choices{};
-        for (std::size_t j = 0; j < 3; ++j)
-            choices[j] = taken[j]->flights == 0 ? 1 : 3;
+        // A way without needs costs no more than any other choice, and the way along without
+        // needs no more than neither: the others are left out.
+        const auto free = [](const Needs& way) {
+            return way.possible && way.clears == 0 && way.fills == 0 && way.eitherFill[0] < 0;
+        };
+        std::array<std::array<int, 3>, 3> options{}; // the index of each choice to try
+        std::array<int, 3> counts{};
+        for (std::size_t j = 0; j < 3; ++j) {
+            const Ways& ways = *taken[j];
+            auto& count = counts[j];
+            const auto offer = [&](int option) {
+                options[j][static_cast<std::size_t>(count++)] = option;
+            };
+            if (ways.flights == 0 || free(ways.needs[0])) {
+                offer(0);
+                continue;
+            }
+            if (ways.flights == 2 && free(ways.needs[1])) {
+                offer(1);
+                continue;
+            }
+            for (std::size_t w = 0; w < 2; ++w)
+                if (ways.needs[w].possible)
+                    offer(static_cast<int>(w));
+            if (ways.flights == 2 || !free(ways.needs[1]))
+                offer(Neither);
+        }
         int fewest = 3 + blocked;
         std::array<int, 3> pick{};
-        for (pick[0] = 0; pick[0] < choices[0]; ++pick[0]) {
-            for (pick[1] = 0; pick[1] < choices[1]; ++pick[1]) {
-                for (pick[2] = 0; pick[2] < choices[2]; ++pick[2]) {
-                    fewest = std::min(
-                        fewest, extraMovesOf(taken, choices, pick, lineBlocks, blocked, fewest));
+        for (pick[0] = 0; pick[0] < counts[0]; ++pick[0]) {
+            for (pick[1] = 0; pick[1] < counts[1]; ++pick[1]) {
+                for (pick[2] = 0; pick[2] < counts[2]; ++pick[2]) {
+                    const std::array<int, 3> chosen{options[0][static_cast<std::size_t>(pick[0])],
+                                                    options[1][static_cast<std::size_t>(pick[1])],
+                                                    options[2][static_cast<std::size_t>(pick[2])]};
+                    fewest =
+                        std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest));
                     if (fewest <= allowed)
                         return fewest;
                 }
@@ -510,9 +538,10 @@ private:
     }
 
     // The extra moves of one choice of ways, or above when they are not fewer.
+    // chosen: for each diamond, the index of its way in needs, or Neither.
     static int extraMovesOf(const std::array<const Ways*, 3>& taken,
-                            const std::array<int, 3>& choices, const std::array<int, 3>& pick,
-                            const std::array<int, 3>& lineBlocks, int blocked, int above) {
+                            const std::array<int, 3>& chosen, const std::array<int, 3>& lineBlocks,
+                            int blocked, int above) {
         using Cells = std::array<int, 3 + 3 * 8>; // the line's cells, then the ways' needs
         Cells clear{};
         Cells fill{};
@@ -532,15 +561,13 @@ private:
             const int flights = taken[j]->flights;
             if (flights == 0)
                 continue;
-            if (pick[j] == choices[j] - 1) {
+            if (chosen[j] == Neither) {
                 offFlights += flights == 1 ? 2 : 1;
                 continue;
             }
-            const bool along = flights == 1 && pick[j] == 1;
+            const bool along = flights == 1 && chosen[j] == 1;
             offFlights += along ? 1 : 0;
-            const Needs& way = taken[j]->needs[static_cast<std::size_t>(pick[j])];
-            if (!way.possible)
-                return above;
+            const Needs& way = taken[j]->needs[static_cast<std::size_t>(chosen[j])];
             for (int i = 0; i < way.clears; ++i)
                 add(clear, clears, way.clear[static_cast<std::size_t>(i)]);
             for (int i = 0; i < way.fills; ++i)
