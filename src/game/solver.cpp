@@ -261,16 +261,20 @@ public:
     }
 
     // A grey hit changes two cells at most and leaves the diamonds. Judging a line reads only
-    // the cells its diamonds' short ways cross: in the rows and columns of its own cells, and
-    // along a diamond's row or column as far as the line and one beyond. A line whose cells the
-    // hit changed none of is judged as before the hit. A line the hit touched needs at most one
-    // move fewer than before: the hit empties one cell, so one cell fewer to clear, and fills one,
-    // so one cell fewer to fill (a stop, or the one fill that cells on either side of an end ask,
-    // which a stop filled does not ask), and each of the two counts takes at most one move from
-    // the lower bound. So only the lines in reach with one move more than the hit leaves can come
-    // within reach after it.
+    // its own cells and the cells of its diamonds' ways, from the cell behind to the one beyond
+    // (readCells). A line whose cells the hit changed none of is judged as before the hit. A line
+    // the hit touched needs at most one move fewer than before: the hit empties one cell, so one
+    // cell fewer to clear, and fills one, so one cell fewer to fill (a stop, or the one fill that
+    // cells on either side of an end ask, which a stop filled does not ask), and each of the two
+    // counts takes at most one move from the lower bound. So only the lines in reach with one move
+    // more than the hit leaves can come within reach after it.
+    struct Near {
+        std::uint32_t entry;
+        bool inReach;
+        CellBits reads;
+    };
     struct Before {
-        std::vector<std::pair<std::uint32_t, bool>> near; // such lines, and whether in reach
+        std::vector<Near> near; // such lines
     };
 
     void before(Shortlist& list, const std::vector<Cell>& diamonds, int moves,
@@ -279,10 +283,9 @@ public:
         if (list.always)
             return;
         for (const std::uint32_t entry : list.entries) {
-            if (lineInReach(entry, diamonds, moves))
-                before.near.emplace_back(entry, true);
-            else if (lineInReach(entry, diamonds, moves + 1))
-                before.near.emplace_back(entry, false);
+            const bool inReach = lineInReach(entry, diamonds, moves);
+            if (inReach || lineInReach(entry, diamonds, moves + 1))
+                before.near.push_back({entry, inReach, readCells(entry, diamonds)});
         }
     }
 
@@ -292,15 +295,14 @@ public:
                         const Before& before, Cell first, Cell second) const {
         if (list.always)
             return true;
-        const auto touched = [&](std::uint32_t entry) {
-            const Line& line = lines_[entry & 0xffff];
-            return readsCell(line, diamonds, first) || readsCell(line, diamonds, second);
+        const auto touched = [&](const Near& near) {
+            return isSet(near.reads, first) || isSet(near.reads, second);
         };
-        for (const auto& [entry, inReach] : before.near)
-            if (inReach && !touched(entry))
+        for (const Near& near : before.near)
+            if (near.inReach && !touched(near))
                 return true;
-        for (const auto& [entry, inReach] : before.near)
-            if (touched(entry) && lineInReach(entry, diamonds, moves))
+        for (const Near& near : before.near)
+            if (touched(near) && lineInReach(near.entry, diamonds, moves))
                 return true;
         return false;
     }
@@ -345,18 +347,41 @@ private:
 
     int indexOf(Cell c) const { return c.y * cols_ + c.x; }
 
-    // Whether judging the line may read the cell.
-    static bool readsCell(const Line& line, const std::vector<Cell>& diamonds, Cell c) {
-        const Cell first = line.front();
-        const Cell last = line.back();
-        if ((c.x >= first.x && c.x <= last.x) || (c.y >= first.y && c.y <= last.y))
-            return true;
-        return std::any_of(diamonds.begin(), diamonds.end(), [&](Cell d) {
-            return (c.y == d.y && c.x >= std::min(d.x, first.x) - 1 &&
-                    c.x <= std::max(d.x, last.x) + 1) ||
-                   (c.x == d.x && c.y >= std::min(d.y, first.y) - 1 &&
-                    c.y <= std::max(d.y, last.y) + 1);
-        });
+    static int directionOf(Cell from, Cell to) {
+        return from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
+                              : (to.x > from.x ? DirRight : DirLeft);
+    }
+
+    // The cells that judging the line reads as the board stands: its own, and those of every
+    // diamond's ways to each of them (addNeeds, addNeedsAlong), each leg from the cell behind
+    // to the one beyond.
+    CellBits readCells(std::uint32_t entry, const std::vector<Cell>& diamonds) const {
+        CellBits cells{};
+        const auto leg = [&](Cell from, Cell to) {
+            const int d = directionOf(from, to);
+            const Cell beyond = neighbour(to, d);
+            for (Cell c = neighbour(from, d ^ 1);; c = neighbour(c, d)) {
+                if (onStage(c))
+                    setBit(cells, c, true);
+                if (c == beyond)
+                    break;
+            }
+        };
+        for (const Cell t : lines_[entry & 0xffff]) {
+            setBit(cells, t, true);
+            for (const Cell d : diamonds) {
+                const int flights = flightsBetween(d, t);
+                if (flights == 1)
+                    leg(d, t);
+                for (const Cell corner : {Cell{t.x, d.y}, Cell{d.x, t.y}}) {
+                    if (flights == 2) {
+                        leg(d, corner);
+                        leg(corner, t);
+                    }
+                }
+            }
+        }
+        return cells;
     }
 
     bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
@@ -428,8 +453,7 @@ private:
     // Adds what a straight flight from one cell to another needs.
     // mayHold: the cells where a diamond may stand beside where they stand now.
     void addNeeds(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
-        const int d = from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
-                                     : (to.x > from.x ? DirRight : DirLeft);
+        const int d = directionOf(from, to);
         const auto done = [&needs] { return needs.firstOnly && needs.clears + needs.fills > 0; };
         const auto clear = [&](Cell c) {
             if (!done() && holdsBlock(c) && needs.clears < static_cast<int>(needs.clear.size()))
@@ -454,8 +478,7 @@ private:
     // way cleared, and one of the cells on either side of the end filled, unless one of them
     // may stop the diamond already: off the stage, occupied, or a place for a diamond.
     void addNeedsAlong(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
-        const int d = from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
-                                     : (to.x > from.x ? DirRight : DirLeft);
+        const int d = directionOf(from, to);
         for (Cell c = from; c != to;) {
             c = neighbour(c, d);
             if (holdsBlock(c) && needs.clears < static_cast<int>(needs.clear.size()))
