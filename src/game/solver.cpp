@@ -170,7 +170,15 @@ So, choosing for each diamond a short way, the way of two flights along, or neit
 flights beyond the diamonds' numbers (one for the way along, and at least one, or two for a
 diamond in its cell's row or column, for a diamond on neither) and G grey hits, G is at least the
 cells to clear and G + 2K at least the cells to fill. The fewest extra moves over all such
-choices is a lower bound: a play of fewer moves would contradict one of these counts. */
+choices is a lower bound: a play of fewer moves would contradict one of these counts.
+
+When K is just the sum of those least numbers, each diamond off its short ways takes no flight
+more than its least: three flights, or the two along. A diamond in its cell's row or column that
+takes neither way along nor straight needs three flights too, for two flights by a corner are the
+way along. Its first flight leaves its cell along that cell's row or column, and its last reaches
+its end along the end's, so it stops on two cells at most (one for the way along), each in the row
+or column of its cell or of its end. A cell to fill in none of those rows and columns then takes a
+grey hit, and so do the cells to fill beyond the stops the diamonds off their ways make. */
 
 using Line = std::array<Cell, 3>;
 
@@ -266,8 +274,9 @@ public:
     // the hit touched needs at most one move fewer than before: the hit empties one cell, so one
     // cell fewer to clear, and fills one, so one cell fewer to fill (a stop, or the one fill that
     // cells on either side of an end ask, which a stop filled does not ask), and each of the two
-    // counts takes at most one move from the lower bound. So only the lines in reach with one move
-    // more than the hit leaves can come within reach after it.
+    // counts takes at most one move from the lower bound; the cells to fill that only grey hits
+    // can fill lose one at most, and only with the cells to fill. So only the lines in reach with
+    // one move more than the hit leaves can come within reach after it.
     struct Near {
         std::uint32_t entry;
         bool inReach;
@@ -282,11 +291,12 @@ public:
         before.near.clear();
         if (list.always)
             return;
-        for (const std::uint32_t entry : list.entries) {
-            const bool inReach = lineInReach(entry, diamonds, moves);
-            if (inReach || lineInReach(entry, diamonds, moves + 1))
-                before.near.push_back({entry, inReach, readCells(entry, diamonds)});
-        }
+        // A line in reach within moves is in reach within one more, and most lines are in
+        // neither: one judgement each.
+        for (const std::uint32_t entry : list.entries)
+            if (lineInReach(entry, diamonds, moves + 1))
+                before.near.push_back(
+                    {entry, lineInReach(entry, diamonds, moves), readCells(entry, diamonds)});
     }
 
     // Whether some line may be made within moves after a grey hit that changed the two cells
@@ -325,6 +335,8 @@ private:
     // in the second needs.
     struct Ways {
         int flights = 0;
+        Cell from;
+        Cell to;
         std::array<Needs, 2> needs;
     };
 
@@ -435,6 +447,8 @@ private:
     Ways waysOf(Cell from, Cell to, const CellBits& mayHold, bool firstOnly) const {
         Ways ways;
         ways.flights = flightsBetween(from, to);
+        ways.from = from;
+        ways.to = to;
         for (Needs& needs : ways.needs)
             needs.firstOnly = firstOnly;
         if (ways.flights == 1) {
@@ -495,8 +509,8 @@ private:
 
     // The fewest extra moves for the diamonds to take the line's cells by the ways given, or a
     // number above allowed once it is known to be above.
-    static int extraMoves(const std::array<const Ways*, 3>& taken,
-                          const std::array<int, 3>& lineBlocks, int blocked, int allowed) {
+    int extraMoves(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& lineBlocks,
+                   int blocked, int allowed) const {
         // Each diamond takes one of its short ways, or the way of two flights along (index 1 of
         // a diamond one flight away), or neither (index 2), which needs nothing but flights
         // more; a diamond on its cell stays.
@@ -562,9 +576,8 @@ private:
 
     // The extra moves of one choice of ways, or above when they are not fewer.
     // chosen: for each diamond, the index of its way in needs, or Neither.
-    static int extraMovesOf(const std::array<const Ways*, 3>& taken,
-                            const std::array<int, 3>& chosen, const std::array<int, 3>& lineBlocks,
-                            int blocked, int above) {
+    int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
+                     const std::array<int, 3>& lineBlocks, int blocked, int above) const {
         using Cells = std::array<int, 3 + 3 * 8>; // the line's cells, then the ways' needs
         Cells clear{};
         Cells fill{};
@@ -578,6 +591,16 @@ private:
         for (int i = 0; i < blocked; ++i)
             add(clear, clears, lineBlocks[static_cast<std::size_t>(i)]);
         int offFlights = 0; // the fewest flights beyond the diamonds' numbers
+        // The rows and columns of the cells and ends of the diamonds off their short ways, and the
+        // stops they make on the way with no flight more than offFlights.
+        std::uint32_t offRows = 0;
+        std::uint32_t offCols = 0;
+        int offStops = 0;
+        const auto offWay = [&](const Ways& ways, int stops) {
+            offRows |= 1u << ways.from.y | 1u << ways.to.y;
+            offCols |= 1u << ways.from.x | 1u << ways.to.x;
+            offStops += stops;
+        };
         std::array<std::array<int, 2>, 3> eitherFills{};
         int eithers = 0;
         for (std::size_t j = 0; j < 3; ++j) {
@@ -586,10 +609,13 @@ private:
                 continue;
             if (chosen[j] == Neither) {
                 offFlights += flights == 1 ? 2 : 1;
+                offWay(*taken[j], 2);
                 continue;
             }
             const bool along = flights == 1 && chosen[j] == 1;
             offFlights += along ? 1 : 0;
+            if (along)
+                offWay(*taken[j], 1);
             const Needs& way = taken[j]->needs[static_cast<std::size_t>(chosen[j])];
             for (int i = 0; i < way.clears; ++i)
                 add(clear, clears, way.clear[static_cast<std::size_t>(i)]);
@@ -602,12 +628,29 @@ private:
         const auto isFill = [&](int cell) {
             return std::find(fill.begin(), fill.begin() + fills, cell) != fill.begin() + fills;
         };
-        fills += std::any_of(eitherFills.begin(), eitherFills.begin() + eithers,
-                             [&](const std::array<int, 2>& cells) {
-                                 return !isFill(cells[0]) && !isFill(cells[1]);
-                             });
+        const auto mayStand = [&](int cell) {
+            return (offRows >> (cell / cols_) & 1) != 0 || (offCols >> (cell % cols_) & 1) != 0;
+        };
+        const int lone = static_cast<int>(std::count_if(fill.begin(), fill.begin() + fills,
+                                                        [&](int cell) { return !mayStand(cell); }));
+        bool eitherOpen = false;
+        bool eitherLone = false;
+        for (int i = 0; i < eithers; ++i) {
+            const auto& cells = eitherFills[static_cast<std::size_t>(i)];
+            if (!isFill(cells[0]) && !isFill(cells[1])) {
+                eitherOpen = true;
+                eitherLone |= !mayStand(cells[0]) && !mayStand(cells[1]);
+            }
+        }
+        fills += eitherOpen;
+        const int lones = lone + eitherLone;
         int fewest = above;
-        for (int extra = offFlights; extra < fewest; ++extra)
+        // With no flight more than the fewest, the diamonds off their short ways stop only in the
+        // rows and columns of their cells and ends (see the comment on the line bound), and in no
+        // more cells than offStops: the cells to fill elsewhere, and beyond, take grey hits.
+        fewest = std::min(
+            fewest, offFlights + std::max(clears, lones + std::max(0, fills - lones - offStops)));
+        for (int extra = offFlights + 1; extra < fewest; ++extra)
             fewest = std::min(fewest, extra + std::max(clears, fills - 2 * extra));
         return fewest;
     }
