@@ -43,7 +43,9 @@ void placeBanner(TfmMainQuandor& w, const QString& text) {
 } // namespace
 
 void TfmMainQuandor::ShowBanner(const QString& text, int ms) {
-    placeBanner(*this, text);
+    // The blank banner before a stage has nothing to place.
+    if (!text.isEmpty())
+        placeBanner(*this, text);
     lblMessageF->setText(text);
     lblMessageB->setText(lblMessageF->text());
     // The wait blocks the event loop, so the banner and everything drawn before it must be on
