@@ -1,8 +1,8 @@
 // The solver over every stage of the stage pack, over large open boards and over crowded boards
 // drawn at random: positions explored, time, and the most memory the solver held for each board.
-#include "game/solver.h"
-#include "stage/stagefile.h"
-#include "stage/stageline.h"
+#include "core/solver.h"
+#include "core/stagefile.h"
+#include "core/stageline.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,11 +3,11 @@
 # front view) at the usual icon-theme sizes, and the cell pictures shown by the help pages.
 # Scaling is nearest-neighbour so that the pixel art stays sharp; the icon's black surroundings
 # become transparent (the black pupils, enclosed by the eyes, stay). Needs ImageMagick's convert.
-# Run it again after changing src/view/pictures/sprites.xpm, and commit what it writes.
+# Run it again after changing src/window/pictures/sprites.xpm, and commit what it writes.
 set -eu
 cd "$(dirname "$0")/.."
 
-sheet=src/view/pictures/sprites.xpm
+sheet=src/window/pictures/sprites.xpm
 png="-strip -define png:exclude-chunks=date,time"
 
 # crop X Y OUT [OPTIONS...]: the 24 x 24 cell at X,Y of the sprite sheet, then OPTIONS.

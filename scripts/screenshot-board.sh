@@ -11,7 +11,7 @@ out=$(cd "${2:-.}" && pwd)
 . "$root/scripts/lib/xsession.sh"
 
 [ -x "$build/quandor" ] || fail "no program $build/quandor: build it first"
-[ -x "$build/tests/demo_board" ] || fail "no program $build/tests/demo_board: build it first"
+[ -x "$build/tools/demo_board" ] || fail "no program $build/tools/demo_board: build it first"
 
 # screen PROGRAM SHOT: starts the program, waits for its window and takes the whole screen.
 screen() {
@@ -25,9 +25,9 @@ screen() {
 start_xsession
 # start_quandor runs a program without arguments.
 small="$session_dir/demo-small"
-printf '#!/bin/sh\nexec "%s" 5 8\n' "$build/tests/demo_board" >"$small"
+printf '#!/bin/sh\nexec "%s" 5 8\n' "$build/tools/demo_board" >"$small"
 chmod +x "$small"
 
 screen "$build/quandor" "$out/idle.png"
-screen "$build/tests/demo_board" "$out/board.png"
+screen "$build/tools/demo_board" "$out/board.png"
 screen "$small" "$out/small.png"

@@ -1,7 +1,7 @@
-#include "app/appicon.h"
-#include "app/main.h"
+#include "window/appicon.h"
+#include "window/mainwindow.h"
 #include "app/singleinstance.h"
-#include "common/common.h"
+#include "window/common.h"
 
 #include <QApplication>
 

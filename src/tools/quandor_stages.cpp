@@ -1,9 +1,9 @@
 // quandor-stages: looks into stage files with the game's own reader and rules, solves their
 // stages and builds a stage file from its readable source.
-#include "game/rules.h"
-#include "game/solver.h"
-#include "stage/stagefile.h"
-#include "stage/stageline.h"
+#include "core/rules.h"
+#include "core/solver.h"
+#include "core/stagefile.h"
+#include "core/stageline.h"
 
 #include <chrono>
 #include <csignal>

@@ -2,7 +2,7 @@
 // picture. Rows start at the top-left corner; cells not drawn stay empty.
 #pragma once
 
-#include "game/board.h"
+#include "core/board.h"
 
 #include <initializer_list>
 #include <string_view>

@@ -2,7 +2,7 @@
 // clock.
 #pragma once
 
-#include "app/seam.h"
+#include "window/seam.h"
 
 #include <QStringList>
 #include <functional>

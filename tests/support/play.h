@@ -2,9 +2,9 @@
 // Start from the window's own stage file, as the user would.
 #pragma once
 
-#include "app/main.h"
-#include "stage/stagefile.h"
-#include "stage/stageline.h"
+#include "window/mainwindow.h"
+#include "core/stagefile.h"
+#include "core/stageline.h"
 #include "support/fakeseam.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The stage file that Start reads: beside the test program, named after it with ".sdt".
 #pragma once
 
-#include "stage/stagefile.h"
-#include "stage/stageline.h"
+#include "core/stagefile.h"
+#include "core/stageline.h"
 
 #include <QCoreApplication>
 #include <QFile>

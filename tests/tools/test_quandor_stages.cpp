@@ -1,6 +1,6 @@
 // The command-line tool, run as a user runs it.
-#include "stage/stagefile.h"
-#include "stage/stageline.h"
+#include "core/stagefile.h"
+#include "core/stageline.h"
 #include "support/endlesssearch.h"
 
 #include <QProcess>

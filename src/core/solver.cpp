@@ -1,0 +1,1077 @@
+#include "core/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <unordered_map>
+
+namespace quandor {
+
+namespace {
+
+int indexOf(Cell c, int cols) {
+    return c.y * cols + c.x;
+}
+
+Cell cellAt(int index, int cols) {
+    return {index % cols, index / cols};
+}
+
+/* ---- Regions: the empty cells the player can walk to, as one bit a cell and a word a row */
+
+using CellBits = std::array<std::uint32_t, MaxRows>;
+
+CellBits emptyCells(const Board& board, int rows, int cols) {
+    CellBits empty{};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            empty[r] |= static_cast<std::uint32_t>(board[r][c] == CellEmpty) << c;
+    return empty;
+}
+
+void setBit(CellBits& bits, Cell c, bool on) {
+    bits[c.y] = (bits[c.y] & ~(1u << c.x)) | static_cast<std::uint32_t>(on) << c.x;
+}
+
+// Spreads the cells of bits along their row, through empty cells, both ways at once: each step
+// doubles the reach (a Kogge-Stone fill).
+std::uint32_t fillRow(std::uint32_t bits, std::uint32_t empty) {
+    std::uint32_t left = bits;
+    std::uint32_t right = bits;
+    std::uint32_t throughLeft = empty;
+    std::uint32_t throughRight = empty;
+    for (int shift = 1; shift < 32; shift *= 2) {
+        left |= throughLeft & left << shift;
+        right |= throughRight & right >> shift;
+        throughLeft &= throughLeft << shift;
+        throughRight &= throughRight >> shift;
+    }
+    return left | right;
+}
+
+// The search floods a region for every hit it tries, so it fills whole rows at a time, down the
+// board and back up, until nothing grows.
+CellBits regionOf(const CellBits& empty, int rows, Cell from) {
+    CellBits region{};
+    region[from.y] = 1u << from.x;
+    const auto spread = [&](int r) {
+        std::uint32_t bits = region[r];
+        if (r > 0)
+            bits |= region[r - 1] & empty[r];
+        if (r + 1 < rows)
+            bits |= region[r + 1] & empty[r];
+        bits = fillRow(bits, empty[r]);
+        const bool grew = bits != region[r];
+        region[r] = bits;
+        return grew;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int r = 0; r < rows; ++r)
+            grew |= spread(r);
+        for (int r = rows - 1; r >= 0; --r)
+            grew |= spread(r);
+    }
+    return region;
+}
+
+bool isSet(const CellBits& bits, Cell c) {
+    return (bits[c.y] >> c.x & 1) != 0;
+}
+
+// Whether the empty cells beside a cell just filled still meet without it: the empty side
+// neighbours all lie on one run of empty cells round the eight cells about it.
+bool joinedAround(const CellBits& empty, int rows, int cols, Cell c) {
+    constexpr int dx[] = {0, 1, 1, 1, 0, -1, -1, -1}; // clockwise from above; even: the sides
+    constexpr int dy[] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    unsigned ring = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Cell around{c.x + dx[i], c.y + dy[i]};
+        if (insideStage(around, rows, cols) && isSet(empty, around))
+            ring |= 1u << i;
+    }
+    if (ring == 0xff)
+        return true;
+    int runsWithSide = 0;
+    for (int start = 0; start < 8; ++start) {
+        if ((ring >> start & 1) == 0 || (ring >> ((start + 7) % 8) & 1) != 0)
+            continue;
+        bool side = false;
+        for (int i = start; (ring >> (i % 8) & 1) != 0; ++i)
+            side |= i % 2 == 0;
+        runsWithSide += side;
+    }
+    return runsWithSide <= 1;
+}
+
+// The player's region after a hit; empty is the board after it. Most hits only free the target
+// beside the player and fill the cell a flying block lands on: the region gains the one and loses
+// the other, unless the target opens the way to more cells or the landing cell cuts the region.
+// Only then is it flooded again.
+CellBits regionAfter(const CellBits& region, const CellBits& empty, int rows, int cols, Cell player,
+                     Cell target, Cell landing) {
+    CellBits after = region;
+    setBit(after, target, true);
+    setBit(after, landing, isSet(empty, landing));
+    for (int d = 0; d < 4; ++d) {
+        const Cell beside = neighbour(target, d);
+        if (insideStage(beside, rows, cols) && isSet(empty, beside) && !isSet(after, beside))
+            return regionOf(empty, rows, player);
+    }
+    if (isSet(region, landing) && !joinedAround(empty, rows, cols, landing))
+        return regionOf(empty, rows, player);
+    return after;
+}
+
+// Any cell of a region stands for all of it; the smallest index gives each region one name.
+int regionName(const CellBits& region, int cols) {
+    int r = 0;
+    while (region[r] == 0)
+        ++r;
+    return r * cols + std::countr_zero(region[r]);
+}
+
+/* ---- How far a position is from a line
+
+Each move flies at most one diamond, and a diamond changes its row or its column with each flight.
+So for a line of three cells and the diamond each cell is to take, a play needs at least the sum
+of the diamonds' flights: none for a diamond on its cell, one for a diamond in its cell's row or
+column, two otherwise. Call the ways that take no more flights than that the diamond's short ways:
+straight to its cell, or by one of the two corners in the row of the one and the column of the
+other.
+
+The extra moves of a play, beyond that sum, are grey hits (any block but a diamond) and flights
+that diamonds take beyond their own number. A flight needs, at the time it is made: the player's
+cell behind the diamond on the stage and empty; the cells it crosses empty; and at its end the
+edge or an occupied cell to stop it. As the board stands, a short way may lack some of these:
+
+- a cell to clear: one that holds a grey block or an obstacle. Only a hit on that block empties
+  it, so each such cell takes its own grey hit. Every cell of the line that holds one is a cell to
+  clear as well.
+- a stop to fill: an empty cell where the flight must stop, which is not a cell of the line and
+  not a corner of any diamond's short ways to it. No diamond on its short way ever stands there (a
+  diamond on a short way stands where it stands now, on a corner or on its cell), so it is filled
+  by a grey hit, which fills one cell, or by a diamond off its short ways. A diamond that takes k
+  flights beyond its number stops on at most k + 1 <= 2k cells on the way.
+
+A diamond in its cell's row or column that takes exactly two flights has one more way: both
+flights run along that row or column, for a first flight off it leaves a second one in another
+row or column. So it crosses every cell between it and its cell, whose blocks are cells to clear,
+and its last flight ends there from one side or the other, so one of the two cells on either side
+of its cell must be occupied then. Unless one of them is off the stage, occupied, a stop to fill
+already or a cell where a diamond may stand, that is one more cell that only a grey hit or a
+diamond off its short ways fills; the cells of several such diamonds may coincide, so they count
+one fill together.
+
+So, choosing for each diamond a short way, the way of two flights along, or neither: with K
+flights beyond the diamonds' numbers (one for the way along, and at least one, or two for a
+diamond in its cell's row or column, for a diamond on neither) and G grey hits, G is at least the
+cells to clear and G + 2K at least the cells to fill. The fewest extra moves over all such
+choices is a lower bound: a play of fewer moves would contradict one of these counts.
+
+When K is just the sum of those least numbers, each diamond off its short ways takes no flight
+more than its least: three flights, or the two along. A diamond in its cell's row or column that
+takes neither way along nor straight needs three flights too, for two flights by a corner are the
+way along. Its first flight leaves its cell along that cell's row or column, and its last reaches
+its end along the end's, so it stops on two cells at most (one for the way along), each in the row
+or column of its cell or of its end. A cell to fill in none of those rows and columns then takes a
+grey hit, and so do the cells to fill beyond the stops the diamonds off their ways make. */
+
+using Line = std::array<Cell, 3>;
+
+// The lines a play may end with: three cells in a row or a column, touching the stage's edges at
+// most once, for more contacts are a dead end.
+std::vector<Line> possibleLines(int rows, int cols) {
+    std::vector<Line> lines;
+    const auto contacts = [&](Cell c) {
+        return (c.y == 0 || c.y == rows - 1) + (c.x == 0 || c.x == cols - 1);
+    };
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            for (const int d : {DirRight, DirDown}) {
+                const Line line{Cell{x, y}, neighbour({x, y}, d),
+                                neighbour(neighbour({x, y}, d), d)};
+                if (insideStage(line[2], rows, cols) &&
+                    contacts(line[0]) + contacts(line[1]) + contacts(line[2]) <= 1)
+                    lines.push_back(line);
+            }
+        }
+    }
+    return lines;
+}
+
+int flightsBetween(Cell from, Cell to) {
+    return from == to ? 0 : from.x == to.x || from.y == to.y ? 1 : 2;
+}
+
+class LineBound {
+    static constexpr int Orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                         {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    static constexpr int Neither = 2; // a diamond on none of the ways worked out
+
+public:
+    LineBound(const Board& board, int rows, int cols)
+        : board_(board), rows_(rows), cols_(cols), lines_(possibleLines(rows, cols)) {}
+
+    // The lines that the diamonds' flights alone leave within moves, fewest flights first. The
+    // board does not count: grey hits keep one shortlist.
+    struct Shortlist {
+        bool always = false;                // every position is in reach
+        std::vector<std::uint32_t> entries; // fewest flights << 16 | line
+        std::size_t lastFound = 0;          // the entry that showed the last position in reach
+    };
+
+    void shortlist(const std::vector<Cell>& diamonds, int moves, Shortlist& list) const {
+        list.entries.clear();
+        list.lastFound = 0;
+        // More diamonds leave spare ones to stop the others, fewer never make a line.
+        list.always = diamonds.size() > 3;
+        if (diamonds.size() != 3)
+            return;
+        std::array<std::vector<std::uint32_t>, 7> byFlights; // no line needs more than six
+        for (std::size_t l = 0; l < lines_.size(); ++l) {
+            const int fewest = fewestFlights(diamonds, lines_[l]);
+            if (fewest <= moves)
+                byFlights[static_cast<std::size_t>(fewest)].push_back(
+                    static_cast<std::uint32_t>(fewest) << 16 | static_cast<std::uint32_t>(l));
+        }
+        for (const auto& entries : byFlights) {
+            // A line six moves short of the limit is in reach whatever blocks it: three cells
+            // to clear, and a flight more for each diamond.
+            if (!entries.empty() && static_cast<int>(entries.front() >> 16) + 6 <= moves) {
+                list.always = true;
+                list.entries.clear();
+                return;
+            }
+            list.entries.insert(list.entries.end(), entries.begin(), entries.end());
+        }
+    }
+
+    // Whether some line may be made within moves, the shortlist's; false when the diamonds are
+    // surely too far. The line that showed the last position in reach is tried first, for most
+    // hits change nothing it needs.
+    bool reachable(Shortlist& list, const std::vector<Cell>& diamonds, int moves) const {
+        if (list.always)
+            return true;
+        if (list.lastFound < list.entries.size() &&
+            lineInReach(list.entries[list.lastFound], diamonds, moves))
+            return true;
+        for (std::size_t i = 0; i < list.entries.size(); ++i) {
+            if (i != list.lastFound && lineInReach(list.entries[i], diamonds, moves)) {
+                list.lastFound = i;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A grey hit changes two cells at most and leaves the diamonds. Judging a line reads only
+    // its own cells and the cells of its diamonds' ways, from the cell behind to the one beyond
+    // (readCells). A line whose cells the hit changed none of is judged as before the hit. A line
+    // the hit touched needs at most one move fewer than before: the hit empties one cell, so one
+    // cell fewer to clear, and fills one, so one cell fewer to fill (a stop, or the one fill that
+    // cells on either side of an end ask, which a stop filled does not ask), and each of the two
+    // counts takes at most one move from the lower bound; the cells to fill that only grey hits
+    // can fill lose one at most, and only with the cells to fill. So only the lines in reach with
+    // one move more than the hit leaves can come within reach after it.
+    struct Near {
+        std::uint32_t entry;
+        bool inReach;
+        CellBits reads;
+    };
+    struct Before {
+        std::vector<Near> near; // such lines
+    };
+
+    void before(Shortlist& list, const std::vector<Cell>& diamonds, int moves,
+                Before& before) const {
+        before.near.clear();
+        if (list.always)
+            return;
+        // A line in reach within moves is in reach within one more, and most lines are in
+        // neither: one judgement each.
+        for (const std::uint32_t entry : list.entries)
+            if (lineInReach(entry, diamonds, moves + 1))
+                before.near.push_back(
+                    {entry, lineInReach(entry, diamonds, moves), readCells(entry, diamonds)});
+    }
+
+    // Whether some line may be made within moves after a grey hit that changed the two cells
+    // (one cell twice for a break).
+    bool reachableAfter(const Shortlist& list, const std::vector<Cell>& diamonds, int moves,
+                        const Before& before, Cell first, Cell second) const {
+        if (list.always)
+            return true;
+        const auto touched = [&](const Near& near) {
+            return isSet(near.reads, first) || isSet(near.reads, second);
+        };
+        for (const Near& near : before.near)
+            if (near.inReach && !touched(near))
+                return true;
+        for (const Near& near : before.near)
+            if (touched(near) && lineInReach(near.entry, diamonds, moves))
+                return true;
+        return false;
+    }
+
+private:
+    // The cells one short way needs cleared and filled as the board stands. Needs beyond the
+    // room here are left out, which only lowers the bound.
+    struct Needs {
+        bool firstOnly = false; // whether any at all is all that is asked
+        bool possible = true;
+        std::array<int, 8> clear; // the first clears are set
+        int clears = 0;
+        std::array<int, 4> fill; // the first fills are set
+        int fills = 0;
+        std::array<int, 2> eitherFill{-1, -1}; // two cells of which one is to be filled, or none
+    };
+
+    // The short ways of one diamond to one cell of the line: none when it stands there, else
+    // one or two. A diamond in its cell's row or column has the way of two flights along it
+    // in the second needs.
+    struct Ways {
+        int flights = 0;
+        Cell from;
+        Cell to;
+        std::array<Needs, 2> needs;
+    };
+
+    static int fewestFlights(const std::vector<Cell>& diamonds, const Line& line) {
+        int fewest = 6;
+        for (const auto& order : Orders) {
+            int sum = 0;
+            for (std::size_t j = 0; j < 3; ++j)
+                sum += flightsBetween(diamonds[static_cast<std::size_t>(order[j])], line[j]);
+            fewest = std::min(fewest, sum);
+        }
+        return fewest;
+    }
+
+    int at(Cell c) const { return board_[c.y][c.x]; }
+
+    bool onStage(Cell c) const { return insideStage(c, rows_, cols_); }
+
+    bool holdsBlock(Cell c) const { return at(c) != CellEmpty && at(c) != CellDiamond; }
+
+    int indexOf(Cell c) const { return c.y * cols_ + c.x; }
+
+    static int directionOf(Cell from, Cell to) {
+        return from.x == to.x ? (to.y > from.y ? DirDown : DirUp)
+                              : (to.x > from.x ? DirRight : DirLeft);
+    }
+
+    // The cells that judging the line reads as the board stands: its own, and those of every
+    // diamond's ways to each of them (addNeeds, addNeedsAlong), each leg from the cell behind
+    // to the one beyond.
+    CellBits readCells(std::uint32_t entry, const std::vector<Cell>& diamonds) const {
+        CellBits cells{};
+        const auto leg = [&](Cell from, Cell to) {
+            const int d = directionOf(from, to);
+            const Cell beyond = neighbour(to, d);
+            for (Cell c = neighbour(from, d ^ 1);; c = neighbour(c, d)) {
+                if (onStage(c))
+                    setBit(cells, c, true);
+                if (c == beyond)
+                    break;
+            }
+        };
+        for (const Cell t : lines_[entry & 0xffff]) {
+            setBit(cells, t, true);
+            for (const Cell d : diamonds) {
+                const int flights = flightsBetween(d, t);
+                if (flights == 1)
+                    leg(d, t);
+                for (const Cell corner : {Cell{t.x, d.y}, Cell{d.x, t.y}}) {
+                    if (flights == 2) {
+                        leg(d, corner);
+                        leg(corner, t);
+                    }
+                }
+            }
+        }
+        return cells;
+    }
+
+    bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+        const auto fewest = static_cast<int>(entry >> 16);
+        const Line& line = lines_[entry & 0xffff];
+        std::array<int, 3> lineBlocks{};
+        int blocked = 0;
+        for (const Cell c : line)
+            if (holdsBlock(c))
+                lineBlocks[static_cast<std::size_t>(blocked++)] = indexOf(c);
+        // With every diamond off its short ways, nothing but the line's blocks is needed.
+        if (fewest + blocked + 3 <= moves)
+            return true;
+        if (fewest + blocked > moves)
+            return false;
+        // A diamond may stand on the line, or on a corner of any diamond's short ways to it.
+        CellBits mayHold{};
+        for (const Cell c : line) {
+            setBit(mayHold, c, true);
+            for (const Cell d : diamonds) {
+                setBit(mayHold, {c.x, d.y}, true);
+                setBit(mayHold, {d.x, c.y}, true);
+            }
+        }
+        // Each diamond's ways to each cell, worked out when an order of them is short enough:
+        // whether they need anything (1), or all they need (2).
+        std::array<std::array<Ways, 3>, 3> ways; // [diamond][cell]
+        std::array<std::array<int, 3>, 3> known{};
+        for (const auto& order : Orders) {
+            int sum = 0;
+            for (std::size_t j = 0; j < 3; ++j)
+                sum += flightsBetween(diamonds[static_cast<std::size_t>(order[j])], line[j]);
+            if (sum + blocked > moves)
+                continue;
+            std::array<const Ways*, 3> taken{};
+            for (std::size_t j = 0; j < 3; ++j) {
+                const auto i = static_cast<std::size_t>(order[j]);
+                const int asked = sum == moves ? 1 : 2;
+                if (known[i][j] < asked) {
+                    ways[i][j] = waysOf(diamonds[i], line[j], mayHold, asked == 1);
+                    known[i][j] = asked;
+                }
+                taken[j] = &ways[i][j];
+            }
+            if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum) <= moves)
+                return true;
+        }
+        return false;
+    }
+
+    Ways waysOf(Cell from, Cell to, const CellBits& mayHold, bool firstOnly) const {
+        Ways ways;
+        ways.flights = flightsBetween(from, to);
+        ways.from = from;
+        ways.to = to;
+        for (Needs& needs : ways.needs)
+            needs.firstOnly = firstOnly;
+        if (ways.flights == 1) {
+            addNeeds(from, to, mayHold, ways.needs[0]);
+            addNeedsAlong(from, to, mayHold, ways.needs[1]);
+        } else if (ways.flights == 2) {
+            for (std::size_t w = 0; w < 2; ++w) {
+                const Cell corner = w == 0 ? Cell{to.x, from.y} : Cell{from.x, to.y};
+                addNeeds(from, corner, mayHold, ways.needs[w]);
+                addNeeds(corner, to, mayHold, ways.needs[w]);
+            }
+        }
+        return ways;
+    }
+
+    // Adds what a straight flight from one cell to another needs.
+    // mayHold: the cells where a diamond may stand beside where they stand now.
+    void addNeeds(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
+        const int d = directionOf(from, to);
+        const auto done = [&needs] { return needs.firstOnly && needs.clears + needs.fills > 0; };
+        const auto clear = [&](Cell c) {
+            if (!done() && holdsBlock(c) && needs.clears < static_cast<int>(needs.clear.size()))
+                needs.clear[static_cast<std::size_t>(needs.clears++)] = indexOf(c);
+        };
+        const Cell behind = neighbour(from, d ^ 1);
+        if (!onStage(behind))
+            needs.possible = false;
+        else
+            clear(behind);
+        for (Cell c = from; c != to && !done();) {
+            c = neighbour(c, d);
+            clear(c);
+        }
+        const Cell stop = neighbour(to, d);
+        if (!done() && onStage(stop) && at(stop) == CellEmpty && !isSet(mayHold, stop) &&
+            needs.fills < static_cast<int>(needs.fill.size()))
+            needs.fill[static_cast<std::size_t>(needs.fills++)] = indexOf(stop);
+    }
+
+    // What two flights along the row or column from one cell to another need: the cells on the
+    // way cleared, and one of the cells on either side of the end filled, unless one of them
+    // may stop the diamond already: off the stage, occupied, or a place for a diamond.
+    void addNeedsAlong(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
+        const int d = directionOf(from, to);
+        for (Cell c = from; c != to;) {
+            c = neighbour(c, d);
+            if (holdsBlock(c) && needs.clears < static_cast<int>(needs.clear.size()))
+                needs.clear[static_cast<std::size_t>(needs.clears++)] = indexOf(c);
+        }
+        const auto mayStop = [&](Cell c) {
+            return !onStage(c) || at(c) != CellEmpty || isSet(mayHold, c);
+        };
+        const Cell beyond = neighbour(to, d);
+        const Cell before = neighbour(to, d ^ 1);
+        if (!mayStop(beyond) && !mayStop(before))
+            needs.eitherFill = {indexOf(beyond), indexOf(before)};
+    }
+
+    // The fewest extra moves for the diamonds to take the line's cells by the ways given, or a
+    // number above allowed once it is known to be above.
+    int extraMoves(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& lineBlocks,
+                   int blocked, int allowed) const {
+        // Each diamond takes one of its short ways, or the way of two flights along (index 1 of
+        // a diamond one flight away), or neither (index 2), which needs nothing but flights
+        // more; a diamond on its cell stays.
+        // Most positions searched are close to the limit: none to spare needs a way without
+        // needs for every diamond.
+        if (allowed == 0) {
+            bool free = blocked == 0;
+            for (std::size_t j = 0; free && j < 3; ++j) {
+                const Ways& ways = *taken[j];
+                bool freeWay = ways.flights == 0;
+                for (int w = 0; w < ways.flights; ++w) {
+                    const Needs& way = ways.needs[static_cast<std::size_t>(w)];
+                    freeWay |= way.possible && way.clears == 0 && way.fills == 0;
+                }
+                free = freeWay;
+            }
+            return free ? 0 : 1;
+        }
+        // A way without needs costs no more than any other choice, and the way along without
+        // needs no more than neither: the others are left out.
+        const auto free = [](const Needs& way) {
+            return way.possible && way.clears == 0 && way.fills == 0 && way.eitherFill[0] < 0;
+        };
+        std::array<std::array<int, 3>, 3> options{}; // the index of each choice to try
+        std::array<int, 3> counts{};
+        for (std::size_t j = 0; j < 3; ++j) {
+            const Ways& ways = *taken[j];
+            auto& count = counts[j];
+            const auto offer = [&](int option) {
+                options[j][static_cast<std::size_t>(count++)] = option;
+            };
+            if (ways.flights == 0 || free(ways.needs[0])) {
+                offer(0);
+                continue;
+            }
+            if (ways.flights == 2 && free(ways.needs[1])) {
+                offer(1);
+                continue;
+            }
+            for (std::size_t w = 0; w < 2; ++w)
+                if (ways.needs[w].possible)
+                    offer(static_cast<int>(w));
+            if (ways.flights == 2 || !free(ways.needs[1]))
+                offer(Neither);
+        }
+        int fewest = 3 + blocked;
+        std::array<int, 3> pick{};
+        for (pick[0] = 0; pick[0] < counts[0]; ++pick[0]) {
+            for (pick[1] = 0; pick[1] < counts[1]; ++pick[1]) {
+                for (pick[2] = 0; pick[2] < counts[2]; ++pick[2]) {
+                    const std::array<int, 3> chosen{options[0][static_cast<std::size_t>(pick[0])],
+                                                    options[1][static_cast<std::size_t>(pick[1])],
+                                                    options[2][static_cast<std::size_t>(pick[2])]};
+                    fewest =
+                        std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest));
+                    if (fewest <= allowed)
+                        return fewest;
+                }
+            }
+        }
+        return fewest;
+    }
+
+    // The extra moves of one choice of ways, or above when they are not fewer.
+    // chosen: for each diamond, the index of its way in needs, or Neither.
+    int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
+                     const std::array<int, 3>& lineBlocks, int blocked, int above) const {
+        using Cells = std::array<int, 3 + 3 * 8>; // the line's cells, then the ways' needs
+        Cells clear{};
+        Cells fill{};
+        int clears = 0;
+        int fills = 0;
+        const auto add = [](Cells& cells, int& size, int cell) {
+            const auto end = cells.begin() + size;
+            if (std::find(cells.begin(), end, cell) == end)
+                cells[static_cast<std::size_t>(size++)] = cell;
+        };
+        for (int i = 0; i < blocked; ++i)
+            add(clear, clears, lineBlocks[static_cast<std::size_t>(i)]);
+        int offFlights = 0; // the fewest flights beyond the diamonds' numbers
+        // The rows and columns of the cells and ends of the diamonds off their short ways, and the
+        // stops they make on the way with no flight more than offFlights.
+        std::uint32_t offRows = 0;
+        std::uint32_t offCols = 0;
+        int offStops = 0;
+        const auto offWay = [&](const Ways& ways, int stops) {
+            offRows |= 1u << ways.from.y | 1u << ways.to.y;
+            offCols |= 1u << ways.from.x | 1u << ways.to.x;
+            offStops += stops;
+        };
+        std::array<std::array<int, 2>, 3> eitherFills{};
+        int eithers = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+            const int flights = taken[j]->flights;
+            if (flights == 0)
+                continue;
+            if (chosen[j] == Neither) {
+                offFlights += flights == 1 ? 2 : 1;
+                offWay(*taken[j], 2);
+                continue;
+            }
+            const bool along = flights == 1 && chosen[j] == 1;
+            offFlights += along ? 1 : 0;
+            if (along)
+                offWay(*taken[j], 1);
+            const Needs& way = taken[j]->needs[static_cast<std::size_t>(chosen[j])];
+            for (int i = 0; i < way.clears; ++i)
+                add(clear, clears, way.clear[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < way.fills; ++i)
+                add(fill, fills, way.fill[static_cast<std::size_t>(i)]);
+            if (way.eitherFill[0] >= 0)
+                eitherFills[static_cast<std::size_t>(eithers++)] = way.eitherFill;
+        }
+        // Cells on either side of two ends may be one cell: however many, they ask one fill more.
+        const auto isFill = [&](int cell) {
+            return std::find(fill.begin(), fill.begin() + fills, cell) != fill.begin() + fills;
+        };
+        const auto mayStand = [&](int cell) {
+            return (offRows >> (cell / cols_) & 1) != 0 || (offCols >> (cell % cols_) & 1) != 0;
+        };
+        const int lone = static_cast<int>(std::count_if(fill.begin(), fill.begin() + fills,
+                                                        [&](int cell) { return !mayStand(cell); }));
+        bool eitherOpen = false;
+        bool eitherLone = false;
+        for (int i = 0; i < eithers; ++i) {
+            const auto& cells = eitherFills[static_cast<std::size_t>(i)];
+            if (!isFill(cells[0]) && !isFill(cells[1])) {
+                eitherOpen = true;
+                eitherLone |= !mayStand(cells[0]) && !mayStand(cells[1]);
+            }
+        }
+        fills += eitherOpen;
+        const int lones = lone + eitherLone;
+        int fewest = above;
+        // With no flight more than the fewest, the diamonds off their short ways stop only in the
+        // rows and columns of their cells and ends (see the comment on the line bound), and in no
+        // more cells than offStops: the cells to fill elsewhere, and beyond, take grey hits.
+        fewest = std::min(
+            fewest, offFlights + std::max(clears, lones + std::max(0, fills - lones - offStops)));
+        for (int extra = offFlights + 1; extra < fewest; ++extra)
+            fewest = std::min(fewest, extra + std::max(clears, fills - 2 * extra));
+        return fewest;
+    }
+
+    const Board& board_;
+    int rows_;
+    int cols_;
+    std::vector<Line> lines_;
+};
+/* ---- Turning the hits found into presses */
+
+// The arrow presses of a shortest walk over empty cells; every press steps, since each cell on the
+// way is free.
+std::vector<int> walkTo(const Board& board, int rows, int cols, Cell from, Cell to) {
+    std::array<int, MaxRows * MaxCols> arrivedBy; // the direction of the last step; -1 unreached
+    std::fill_n(arrivedBy.begin(), rows * cols, -1);
+    std::vector<Cell> reached{from};
+    arrivedBy[indexOf(from, cols)] = DirDown; // any mark: the start is reached
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        for (int d = 0; d < 4; ++d) {
+            const Cell next = neighbour(reached[i], d);
+            if (insideStage(next, rows, cols) && board[next.y][next.x] == CellEmpty &&
+                arrivedBy[indexOf(next, cols)] < 0) {
+                arrivedBy[indexOf(next, cols)] = d;
+                reached.push_back(next);
+            }
+        }
+    }
+    std::vector<int> steps;
+    for (Cell c = to; c != from;) {
+        const int d = arrivedBy[indexOf(c, cols)];
+        steps.push_back(d);
+        c = neighbour(c, d ^ 1); // directions pair up: down-up, left-right
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+std::vector<SolutionHit> playHits(Board board, int rows, int cols, Cell start,
+                                  const std::vector<std::uint16_t>& hits) {
+    std::vector<SolutionHit> played;
+    Cell player = start;
+    int facing = DirDown;
+    for (const std::uint16_t code : hits) {
+        SolutionHit hit{cellAt(code / 4, cols), code % 4, HitKind::None, {}};
+        const auto press = [&](int d) {
+            const PlayerMove move = movePlayer(board, rows, cols, player, facing, d);
+            player = move.position;
+            facing = move.direction;
+            hit.keys.push_back(d);
+        };
+        for (const int d : walkTo(board, rows, cols, player, hit.player))
+            press(d);
+        // The block blocks the step, so this press only turns the player.
+        if (facing != hit.direction)
+            press(hit.direction);
+        const HitPlan plan = planHit(board, rows, cols, player, facing);
+        hit.kind = plan.kind;
+        hit.keys.push_back(KeyHit);
+        applyHit(board, plan);
+        played.push_back(std::move(hit));
+    }
+    return played;
+}
+
+/* ---- Positions already searched */
+
+// Remembers, for positions searched to the end, how many more moves are known not to clear the
+// stage from them. A position is the board at two bits a cell over the stage's cells, then the
+// name of the player's region in two bytes; every value above 2 behaves alike and packs as 3.
+// Keys are kept whole, so that two positions are never taken for one.
+class Transpositions {
+public:
+    static constexpr int Never = 255; // no number of moves clears the stage from there
+
+    // About 100 MB of keys at the most; past that, new positions are searched again when met.
+    static constexpr std::size_t MaxPositions = std::size_t{1} << 20;
+
+    explicit Transpositions(std::size_t keyBytes) : stride_(keyBytes), slots_(1024, 0) {}
+
+    // The moves known not to suffice from the position; -1 when it was not searched.
+    int shortOf(const std::uint8_t* key) const {
+        const std::uint64_t stored = slots_[find(key)];
+        return stored == 0 ? -1 : moves_[(stored & 0xffffffff) - 1];
+    }
+
+    // moves: up to Never - 1, or Never.
+    void remember(const std::uint8_t* key, int moves) {
+        std::size_t s = find(key);
+        if (slots_[s] != 0) {
+            auto& known = moves_[(slots_[s] & 0xffffffff) - 1];
+            known = std::max(known, static_cast<std::uint8_t>(moves));
+            return;
+        }
+        if (moves_.size() == MaxPositions)
+            return;
+        if (2 * (moves_.size() + 1) > slots_.size()) {
+            grow();
+            s = find(key);
+        }
+        keys_.insert(keys_.end(), key, key + stride_);
+        moves_.push_back(static_cast<std::uint8_t>(moves));
+        slots_[s] = tag(key) | moves_.size();
+    }
+
+private:
+    std::uint64_t hash(const std::uint8_t* key) const {
+        return std::hash<std::string_view>{}({reinterpret_cast<const char*>(key), stride_});
+    }
+
+    // The high half of the hash tells most different keys apart without reading them.
+    std::uint64_t tag(const std::uint8_t* key) const {
+        return hash(key) & ~std::uint64_t{0xffffffff};
+    }
+
+    // The slot of the key, or the free slot where it belongs.
+    std::size_t find(const std::uint8_t* key) const {
+        const std::size_t mask = slots_.size() - 1;
+        const std::uint64_t h = hash(key);
+        const std::uint64_t keyTag = h & ~std::uint64_t{0xffffffff};
+        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+            const std::uint64_t stored = slots_[s];
+            if (stored == 0)
+                return s;
+            const std::size_t i = (stored & 0xffffffff) - 1;
+            if ((stored & ~std::uint64_t{0xffffffff}) == keyTag &&
+                std::equal(key, key + stride_, keys_.data() + i * stride_))
+                return s;
+        }
+    }
+
+    void grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        for (std::size_t i = 0; i < moves_.size(); ++i) {
+            const std::uint8_t* key = keys_.data() + i * stride_;
+            slots_[find(key)] = tag(key) | (i + 1);
+        }
+    }
+
+    std::size_t stride_;
+    std::vector<std::uint8_t> keys_; // position i at i * stride_
+    std::vector<std::uint8_t> moves_;
+    std::vector<std::uint64_t> slots_; // position number + 1 in the low half, 0 when free
+};
+
+/* ---- The search
+
+Depth first within a number of moves, one move more at a time, so that the first play found is
+one of the fewest moves. A position is not expanded when its diamonds are too far from a line for
+the moves left, nor when it was searched before with as many moves left. */
+
+class Search {
+public:
+    Search(const Board& board, int rows, int cols, Cell start, int moveLimit,
+           const SolveBudget& budget, Solution& solution)
+        : board_(board), rows_(rows), cols_(cols), moveLimit_(moveLimit), budget_(budget),
+          solution_(solution), bound_(board_, rows, cols),
+          cellBytes_(static_cast<std::size_t>(rows * cols + 3) / 4), seen_(cellBytes_ + 2),
+          started_(std::chrono::steady_clock::now()),
+          spares_(static_cast<std::size_t>(moveLimit) + 1),
+          befores_(static_cast<std::size_t>(moveLimit) + 1) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                if (board_[r][c] == CellDiamond)
+                    diamonds_.push_back({c, r}); // in the order of their cells
+        const CellBits region = regionOf(emptyCells(board_, rows, cols), rows, start);
+        rootKey_.assign(cellBytes_ + 2, 0);
+        for (int r = 0, k = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c, ++k)
+                packCell(rootKey_, k, board_[r][c]);
+        packRegion(rootKey_, regionName(region, cols));
+        rootRegion_ = region;
+    }
+
+    // The fewest moves, or a proof that none within the limit clear the stage, or Undecided
+    // when the budget ran out first.
+    void run(const Board& start, Cell player) {
+        for (int moves = 1; moves <= moveLimit_; ++moves) {
+            moves_ = moves;
+            cut_ = false;
+            path_.clear();
+            Key key = rootKey_;
+            const Outcome outcome = bound_.reachable(shortlist(moves, scratch_), diamonds_, moves)
+                                        ? expand(key, rootRegion_, 0)
+                                        : (cut_ = true, Outcome::Open);
+            if (outcome == Outcome::Stopped) {
+                solution_.verdict = Verdict::Undecided;
+                return;
+            }
+            if (outcome == Outcome::Found) {
+                solution_.verdict = Verdict::Solved;
+                solution_.hits = playHits(start, rows_, cols_, player, path_);
+                return;
+            }
+            solution_.searchedMoves = moves;
+            if (!cut_)
+                return; // nothing was left unsearched: more moves find nothing new
+        }
+    }
+
+private:
+    using Key = std::vector<std::uint8_t>;
+    enum class Outcome { Open, Found, Stopped };
+
+    static void packCell(Key& key, int k, int value) {
+        const int shift = 6 - 2 * (k % 4);
+        auto& byte = key[static_cast<std::size_t>(k / 4)];
+        byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | std::min(value, 3) << shift);
+    }
+
+    void packRegion(Key& key, int region) const {
+        key[cellBytes_] = static_cast<std::uint8_t>(region >> 8);
+        key[cellBytes_ + 1] = static_cast<std::uint8_t>(region & 0xff);
+    }
+
+    bool outOfBudget() {
+        if (budget_.cancel != nullptr && budget_.cancel->load(std::memory_order_relaxed))
+            return true;
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
+        if (budget_.progress && spent.count() >= nextProgress_) {
+            nextProgress_ = spent.count() + 1.0;
+            budget_.progress(moves_, solution_.explored);
+        }
+        return budget_.maxSeconds > 0 && spent.count() >= budget_.maxSeconds;
+    }
+
+    // Keeps the diamonds in the order of their cells, so that one shortlist serves wherever
+    // they stand alike.
+    void moveDiamond(Cell from, Cell to) {
+        *std::find(diamonds_.begin(), diamonds_.end(), from) = to;
+        std::sort(diamonds_.begin(), diamonds_.end(),
+                  [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    }
+
+    // The shortlist for the diamonds as they stand, kept for when they stand there again; in
+    // spare when too many are kept.
+    LineBound::Shortlist& shortlist(int moves, LineBound::Shortlist& spare) {
+        if (diamonds_.size() != 3 || moves > 11) {
+            bound_.shortlist(diamonds_, moves, spare);
+            return spare;
+        }
+        std::uint32_t key = static_cast<std::uint32_t>(moves);
+        for (const Cell c : diamonds_)
+            key = key << 9 | static_cast<std::uint32_t>(c.y * cols_ + c.x);
+        const auto known = shortlists_.find(key);
+        if (known != shortlists_.end())
+            return known->second;
+        if (keptEntries_ >= MaxKeptEntries) {
+            bound_.shortlist(diamonds_, moves, spare);
+            return spare;
+        }
+        LineBound::Shortlist& list = shortlists_[key];
+        bound_.shortlist(diamonds_, moves, list);
+        keptEntries_ += list.entries.size() + 8; // and about the map's own share
+        return list;
+    }
+
+    // Searches the position reached after made moves for a play that clears the stage within
+    // moves_. key and region describe the position and are the board as board_ holds it.
+    Outcome expand(const Key& key, const CellBits& region, int made) {
+        ++solution_.explored;
+        if (outOfBudget())
+            return Outcome::Stopped;
+        const int movesLeft = moves_ - made - 1; // after the next move
+        const CellBits empty = emptyCells(board_, rows_, cols_);
+        // A grey hit leaves the diamonds where they are.
+        LineBound::Shortlist& greyHits =
+            shortlist(movesLeft, spares_[static_cast<std::size_t>(made)]);
+        LineBound::Before& before = befores_[static_cast<std::size_t>(made)];
+        bound_.before(greyHits, diamonds_, movesLeft, before);
+        Key after;
+        // Only cells beside a block are worth standing on: the hits are found a row of cells at
+        // a time, diamonds first, for a play of the fewest moves ends with one and is found
+        // sooner that way.
+        const std::uint32_t stage = (1u << cols_) - 1;
+        CellBits diamonds{};
+        for (const Cell c : diamonds_)
+            setBit(diamonds, c, true);
+        for (const bool diamondHits : {true, false}) {
+            CellBits blocks{};
+            for (int y = 0; y < rows_; ++y)
+                blocks[y] = diamondHits ? diamonds[y] : stage & ~empty[y] & ~diamonds[y];
+            for (int y = 0; y < rows_; ++y) {
+                for (int d = 0; d < 4; ++d) {
+                    std::uint32_t facing = 0; // the cells of the region facing a block that way
+                    if (d == DirDown && y + 1 < rows_)
+                        facing = blocks[y + 1];
+                    else if (d == DirUp && y > 0)
+                        facing = blocks[y - 1];
+                    else if (d == DirLeft)
+                        facing = blocks[y] << 1 & stage;
+                    else if (d == DirRight)
+                        facing = blocks[y] >> 1;
+                    for (std::uint32_t bits = region[y] & facing; bits != 0; bits &= bits - 1) {
+                        const Cell player{std::countr_zero(bits), y};
+                        const HitPlan plan = planHit(board_, rows_, cols_, player, d);
+                        if (!plan.changesBoard())
+                            continue;
+                        after = key;
+                        const Outcome outcome = tryHit(plan, player, after, region, empty, made,
+                                                       movesLeft, greyHits, before);
+                        if (outcome != Outcome::Open)
+                            return outcome;
+                    }
+                }
+            }
+        }
+        return Outcome::Open;
+    }
+
+    // Makes the hit, searches on from there and takes it back.
+    Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
+                   const CellBits& empty, int made, int movesLeft, LineBound::Shortlist& greyHits,
+                   const LineBound::Before& before) {
+        const Cell landing = plan.flightCell(plan.distance);
+        const int value = board_[plan.target.y][plan.target.x];
+        applyHit(board_, plan);
+        const bool diamondHit = value == CellDiamond;
+        if (diamondHit)
+            moveDiamond(plan.target, landing);
+        Outcome outcome = Outcome::Open;
+        bool won = false;
+        // A grey hit leaves the diamonds where they are: the board check can only tell that the
+        // moves are used up, and then none are left to search.
+        if (!diamondHit || checkBoard(board_, rows_, cols_, made + 1, moveLimit_, won)) {
+            path_.push_back(
+                static_cast<std::uint16_t>((player.y * cols_ + player.x) * 4 + plan.direction));
+            if (won)
+                return Outcome::Found; // the board stays as the play left it
+            const bool inReach =
+                movesLeft > 0 &&
+                (diamondHit ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
+                            : bound_.reachableAfter(greyHits, diamonds_, movesLeft, before,
+                                                    plan.target, landing));
+            outcome = inReach
+                          ? searchOn(plan, player, after, region, empty, made, movesLeft, landing)
+                          : (cut_ = true, Outcome::Open);
+            if (outcome != Outcome::Found)
+                path_.pop_back();
+        }
+        if (outcome == Outcome::Found)
+            return outcome;
+        if (diamondHit)
+            moveDiamond(landing, plan.target);
+        board_[landing.y][landing.x] = CellEmpty;
+        board_[plan.target.y][plan.target.x] = value;
+        return outcome;
+    }
+
+    Outcome searchOn(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
+                     const CellBits& empty, int made, int movesLeft, Cell landing) {
+        CellBits afterEmpty = empty;
+        for (const Cell changed : {plan.target, landing}) {
+            const int value = board_[changed.y][changed.x];
+            packCell(after, changed.y * cols_ + changed.x, value);
+            setBit(afterEmpty, changed, value == CellEmpty);
+        }
+        const CellBits afterRegion =
+            regionAfter(region, afterEmpty, rows_, cols_, player, plan.target, landing);
+        packRegion(after, regionName(afterRegion, cols_));
+        const int known = seen_.shortOf(after.data());
+        if (known >= movesLeft) {
+            cut_ |= known != Transpositions::Never;
+            return Outcome::Open;
+        }
+        const bool cutBefore = cut_;
+        cut_ = false;
+        const Outcome outcome = expand(after, afterRegion, made + 1);
+        if (outcome == Outcome::Open)
+            seen_.remember(after.data(), cut_ ? std::min(movesLeft, Transpositions::Never - 1)
+                                              : Transpositions::Never);
+        cut_ |= cutBefore;
+        return outcome;
+    }
+
+    Board board_;
+    int rows_;
+    int cols_;
+    int moveLimit_;
+    const SolveBudget& budget_;
+    Solution& solution_;
+    LineBound bound_;
+    std::size_t cellBytes_;
+    Transpositions seen_;
+    std::chrono::steady_clock::time_point started_;
+    double nextProgress_ = 1.0;
+    std::vector<Cell> diamonds_;
+    // Shortlists by the diamonds' cells and the moves, about 32 MB of them at the most.
+    static constexpr std::size_t MaxKeptEntries = std::size_t{8} << 20;
+    std::unordered_map<std::uint32_t, LineBound::Shortlist> shortlists_;
+    std::size_t keptEntries_ = 0;
+    // For the grey hits at each depth; sized once, as the depths above hold on to theirs.
+    std::vector<LineBound::Shortlist> spares_;
+    std::vector<LineBound::Before> befores_;
+    LineBound::Shortlist scratch_; // for a diamond's hit, used at once
+    Key rootKey_;
+    CellBits rootRegion_{};
+    int moves_ = 0;                   // the moves searched within
+    bool cut_ = false;                // whether the moves searched within left some play unsearched
+    std::vector<std::uint16_t> path_; // the hits made: cell index * 4 + direction
+};
+
+} // namespace
+
+Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit,
+                    const SolveBudget& budget) {
+    Solution solution;
+    // The start is where the player's region grows from, and the game refuses such a stage.
+    if (!insideStage(start, rows, cols) || !playerCellFree(board, start)) {
+        solution.verdict = Verdict::Unplayable;
+        return solution;
+    }
+    bool won = false;
+    if (!checkBoard(board, rows, cols, 0, moveLimit, won))
+        return solution;
+    if (won) {
+        solution.verdict = Verdict::Solved;
+        return solution;
+    }
+    Search(board, rows, cols, start, moveLimit, budget, solution).run(board, start);
+    return solution;
+}
+
+} // namespace quandor

@@ -1,0 +1,147 @@
+#include "core/stagefile.h"
+
+#include "core/stageline.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace quandor {
+
+namespace {
+
+// "%.<width>d", or width stars when the value needs more digits than the field has.
+void appendHeaderField(std::string& line, unsigned value, int width) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%.*u", width, value);
+    if (length > width)
+        line.append(static_cast<std::size_t>(width), '*');
+    else
+        line.append(text);
+}
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// A file of a new name beside target, made by this call alone ("x": never an existing file).
+File createBeside(const std::filesystem::path& target, std::filesystem::path& created) {
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        created = target;
+        created += ".tmp" + std::to_string(entropy());
+        if (std::FILE* file = std::fopen(created.c_str(), "wbx"))
+            return {file, &std::fclose};
+    }
+    return {nullptr, &std::fclose};
+}
+
+unsigned bigEndian16(const Record& record, std::size_t offset) {
+    return record[offset] * 256u + record[offset + 1];
+}
+
+} // namespace
+
+std::string recordToLine(const Record& record) {
+    std::string line;
+    line.reserve(RecordHeaderSize + RecordCells);
+    for (std::size_t i = 0; i < 4; ++i)
+        appendHeaderField(line, record[i], 2);
+    appendHeaderField(line, bigEndian16(record, 4), 3);
+    appendHeaderField(line, bigEndian16(record, 6), 3);
+    for (std::size_t i = RecordHeaderSize; i < RecordSize; ++i)
+        for (int shift = 6; shift >= 0; shift -= 2)
+            line.push_back(static_cast<char>('0' + ((record[i] >> shift) & 3)));
+    return line;
+}
+
+std::optional<Record> lineToRecord(std::string_view line) {
+    Record record{};
+    const int bytePositions[] = {PosRows, PosCols, PosPlayerY, PosPlayerX};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto value = lineField(line, bytePositions[i], 2);
+        if (!value)
+            return std::nullopt;
+        record[i] = static_cast<std::uint8_t>(*value);
+    }
+    const int limitPositions[] = {PosMoveLimit, PosTimeLimit};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto value = lineField(line, limitPositions[i], 3);
+        if (!value)
+            return std::nullopt;
+        record[4 + 2 * i] = static_cast<std::uint8_t>(*value / 256);
+        record[5 + 2 * i] = static_cast<std::uint8_t>(*value % 256);
+    }
+    const std::size_t first = PosCells - 1;
+    for (std::size_t k = 0; first + k < line.size() && k < RecordCells; ++k) {
+        const auto value = lineField(line, static_cast<int>(first + k) + 1, 1);
+        if (!value)
+            return std::nullopt;
+        auto& byte = record[RecordHeaderSize + k / 4];
+        byte = static_cast<std::uint8_t>(byte + (*value << (6 - 2 * (k % 4))));
+    }
+    return record;
+}
+
+bool readStageFile(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    // Looked at before the open: a device may never end, and opening a named pipe blocks until
+    // someone writes to it.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > MaxStageFileSize)
+        return false;
+    const File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    lines.reserve(size / RecordSize);
+    Record record;
+    while (std::fread(record.data(), 1, record.size(), file.get()) == record.size()) {
+        // A file that grows while it is read stops at the limit all the same.
+        if (lines.size() == MaxStageFileSize / RecordSize)
+            return false;
+        lines.push_back(recordToLine(record));
+    }
+    return true;
+}
+
+std::optional<std::string> encodeStageFile(const std::vector<std::string>& lines) {
+    std::string bytes;
+    bytes.reserve(lines.size() * RecordSize);
+    for (const auto& line : lines) {
+        const auto record = lineToRecord(line);
+        if (!record)
+            return std::nullopt;
+        bytes.append(record->begin(), record->end());
+    }
+    return bytes;
+}
+
+WriteResult replaceFile(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path target = path;
+    if (fs::exists(target, error)) {
+        if (!fs::is_regular_file(target, error))
+            return WriteResult::NotAFile;
+        target = fs::canonical(target, error);
+        if (error)
+            return WriteResult::Failed;
+    }
+    fs::path temporary;
+    File file = createBeside(target, temporary);
+    if (!file)
+        return WriteResult::Failed;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+                         std::fclose(file.release()) == 0;
+    if (written) {
+        fs::rename(temporary, target, error);
+        if (!error)
+            return WriteResult::Written;
+    }
+    fs::remove(temporary, error);
+    return WriteResult::Failed;
+}
+
+} // namespace quandor

@@ -1,0 +1,73 @@
+// The board view: sprites copied cell by cell from the sprite sheet into the board picture.
+#include "window/mainwindow.h"
+#include "window/common.h"
+#include "window/widgets.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+// Each sprite's 24 x 24 square on the sprite sheet, by sprite index.
+constexpr QRect SpriteRects[] = {
+    {0, 0, CellSize, CellSize},   // SprPlayerDown
+    {24, 0, CellSize, CellSize},  // SprPlayerUp
+    {48, 0, CellSize, CellSize},  // SprPlayerLeft
+    {72, 0, CellSize, CellSize},  // SprPlayerRight
+    {0, 24, CellSize, CellSize},  // SprBlock
+    {24, 24, CellSize, CellSize}, // SprDiamond
+    {0, 48, CellSize, CellSize},  // SprBreakFirst, break frame 1
+    {24, 48, CellSize, CellSize}, // break frame 2
+    {48, 48, CellSize, CellSize}, // break frame 3
+    {72, 48, CellSize, CellSize}, // break frame 4
+    {96, 48, CellSize, CellSize}, // break frame 5
+};
+
+QRect cellRect(int x, int y) {
+    return {x * CellSize, y * CellSize, CellSize, CellSize};
+}
+
+} // namespace
+
+void TfmMainQuandor::ClearScreens() {
+    const int border = 2 * pnlMain->frameWidth();
+    pnlMain->resize(CellSize * FCols + border, CellSize * FRows + border);
+    // The picture keeps its full size; the widget shows only what fits inside the border.
+    imgMain->setGeometry(pnlMain->contentsRect());
+    SyncBoardLabels();
+    QPainter(&imgMain->picture()).fillRect(imgMain->rect(), Qt::black);
+    imgMain->update();
+    imgScore->picture().fill(Qt::black);
+    imgScore->update();
+}
+
+void TfmMainQuandor::DrawBoard() {
+    // The whole array, also beyond the stage: the panel's size decides what is seen.
+    for (int y = 0; y < quandor::MaxRows; ++y) {
+        for (int x = 0; x < quandor::MaxCols; ++x) {
+            if (FBoard[y][x] == quandor::CellBlock)
+                DrawTile(x, y, SprBlock);
+            else if (FBoard[y][x] == quandor::CellDiamond)
+                DrawTile(x, y, SprDiamond);
+        }
+    }
+    DrawTile(FPlayerX, FPlayerY, SprPlayerDown);
+    pnlMain->show();
+    SyncBoardLabels();
+}
+
+void TfmMainQuandor::DrawTile(int x, int y, int sprite) {
+    const QRect cell = cellRect(x, y);
+    // Sprites carry their own black background, so a copy replaces the whole cell.
+    QPainter(&imgMain->picture()).drawImage(cell.topLeft(), *imgSrc, SpriteRects[sprite]);
+    imgMain->update(cell);
+    if (sprite <= SprPlayerRight)
+        stbPanel0->setText(QStringLiteral("X=%1,Y=%2").arg(x + 1).arg(y + 1));
+}
+
+void TfmMainQuandor::EraseTile(int x, int y) {
+    const QRect cell = cellRect(x, y);
+    QPainter(&imgMain->picture()).fillRect(cell, Qt::black);
+    imgMain->update(cell);
+}

@@ -1,0 +1,95 @@
+// The keyboard and the on-screen play buttons: turning and stepping the player, and the hit.
+#include "window/mainwindow.h"
+#include "core/rules.h"
+
+#include <QKeyEvent>
+#include <QMenuBar>
+
+namespace {
+
+// The direction an arrow key faces the player, or -1 for any other key.
+int arrowDirection(int key) {
+    switch (key) {
+    case Qt::Key_Down:
+        return quandor::DirDown;
+    case Qt::Key_Up:
+        return quandor::DirUp;
+    case Qt::Key_Left:
+        return quandor::DirLeft;
+    case Qt::Key_Right:
+        return quandor::DirRight;
+    default:
+        return -1;
+    }
+}
+
+// The keys the game answers; every other key means nothing to it.
+bool isGameKey(int key) {
+    return key == Qt::Key_F1 || key == Qt::Key_Space || arrowDirection(key) >= 0;
+}
+
+} // namespace
+
+void TfmMainQuandor::FormKeyDown(int key) {
+    if (key == Qt::Key_F1)
+        mnuSearchforHelpOnClick();
+    if (!mnuStageEdit->isChecked() && !FPlaying)
+        return;
+
+    const quandor::Cell player{FPlayerX, FPlayerY};
+    if (const int d = arrowDirection(key); d >= 0) {
+        const quandor::PlayerMove move =
+            quandor::movePlayer(FBoard, FRows, FCols, player, FDirection, d);
+        if (move.turned) {
+            FDirection = d;
+            EraseTile(FPlayerX, FPlayerY);
+            DrawTile(FPlayerX, FPlayerY, d);
+        }
+        if (move.stepped) {
+            EraseTile(FPlayerX, FPlayerY);
+            FPlayerX = move.position.x;
+            FPlayerY = move.position.y;
+            DrawTile(FPlayerX, FPlayerY, d);
+        }
+    } else if (key == Qt::Key_Space && FPlaying) {
+        const auto target = quandor::hitTarget(FRows, FCols, player, FDirection);
+        if (target && FBoard[target->y][target->x] != quandor::CellEmpty)
+            HitBlock(target->x, target->y);
+    }
+}
+
+void TfmMainQuandor::btnUpClick() {
+    FormKeyDown(Qt::Key_Up);
+}
+
+void TfmMainQuandor::btnLeftClick() {
+    FormKeyDown(Qt::Key_Left);
+}
+
+void TfmMainQuandor::btnRightClick() {
+    FormKeyDown(Qt::Key_Right);
+}
+
+void TfmMainQuandor::btnDownClick() {
+    FormKeyDown(Qt::Key_Down);
+}
+
+void TfmMainQuandor::btnHitClick() {
+    FormKeyDown(Qt::Key_Space);
+}
+
+// Key preview: the game's keys reach FormKeyDown before any widget of this window sees them,
+// and go no further, so they never move the focus or press a button. Modifiers are ignored:
+// Shift or Ctrl with an arrow is the arrow. Other keys (Alt for the menus, the Ctrl shortcuts)
+// and keys for other windows, such as dialogs, pass untouched.
+bool TfmMainQuandor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    const auto* widget = static_cast<QWidget*>(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // While the user walks the menu bar with the keyboard, the arrows are its own.
+    if (widget->window() != this || qobject_cast<const QMenuBar*>(widget) || !isGameKey(key))
+        return QMainWindow::eventFilter(watched, event);
+    FormKeyDown(key);
+    return true;
+}

@@ -1,0 +1,338 @@
+// The main window's fixed layout: every component at its pixel place, the menus and the dialogs.
+#include "window/mainwindow.h"
+#include "window/common.h"
+#include "window/widgets.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// The window's Japanese Gothic faces, with stand-ins where the IPA fonts are missing.
+const QString ProportionalFace = QStringLiteral("IPAPGothic");
+const QString FixedFace = QStringLiteral("IPAGothic");
+
+QFont face(const QString& family, int pixelSize) {
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+// A black panel with a 2-pixel sunken edge.
+QFrame* sunkenPanel(QWidget* parent, const QRect& geometry) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    panel->setGeometry(geometry);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// Places are given from the inside of a panel's border.
+QRect inside(const QFrame* panel, int left, int top, int width, int height) {
+    const int border = panel->frameWidth();
+    return {left + border, top + border, width, height};
+}
+
+// A transparent label: only its letters are drawn.
+QLabel* label(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
+              const QColor& colour, Qt::Alignment alignment) {
+    auto* result = new QLabel(text, parent);
+    result->setGeometry(geometry);
+    result->setFont(font);
+    result->setAlignment(alignment | Qt::AlignTop);
+    setTextColour(result, colour);
+    return result;
+}
+
+// A raised button that never takes the focus, so arrow keys and space stay with the game.
+QToolButton* toolButton(QWidget* parent, const QRect& geometry, const QString& picture) {
+    auto* button = new QToolButton(parent);
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (!picture.isEmpty()) {
+        const QPixmap pixmap(QStringLiteral(":/pictures/") + picture);
+        button->setIcon(QIcon(pixmap)); // Qt greys the picture while the button is disabled
+        button->setIconSize(pixmap.size());
+    }
+    return button;
+}
+
+// Stage files are matched in either case, like on the file system the format comes from.
+const QStringList StageFileFilters = {
+    QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀ(*.SDT) (*.sdt *.SDT)"),
+    QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)"),
+};
+
+// Refuses, inside the dialog, a name in a folder that does not exist: neither reading nor
+// writing can succeed there.
+class StageFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QFileInfo chosen(selectedFiles().value(0));
+        if (!chosen.isDir() && !chosen.dir().exists()) {
+            QMessageBox box(
+                QMessageBox::Warning, windowTitle(),
+                QStringLiteral("%1\nフォルダがありません。\n正しいフォルダ名を指定して下さい。")
+                    .arg(QDir::toNativeSeparators(chosen.filePath())),
+                QMessageBox::Ok, this);
+            box.exec();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+QFileDialog* stageFileDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
+    // Qt's file dialog keeps its state (last folder, history) in a settings file of the user's,
+    // read when it is built and written when it is destroyed. The program keeps nothing between
+    // runs: its settings folder is one that can never exist, so nothing is read or written.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStringLiteral("/dev/null/quandor-keeps-no-settings"));
+    auto* dialog = new StageFileDialog(parent, title);
+    dialog->setAcceptMode(mode);
+    // Qt's own dialog, whatever the desktop offers: the same on every machine, and a test or a
+    // script can answer it like any other window.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Opening a name that does not exist is the caller's error to report, not the dialog's.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // The list shows only the descriptions; the patterns in the last brackets stay hidden.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    if (mode == QFileDialog::AcceptSave)
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setNameFilters(StageFileFilters);
+    dialog->selectNameFilter(StageFileFilters.first());
+    dialog->setDefaultSuffix(QStringLiteral("sdt"));
+    dialog->selectFile(QStringLiteral("test.sdt"));
+    return dialog;
+}
+
+} // namespace
+
+void TfmMainQuandor::BuildLayout() {
+    QFont::insertSubstitutions(ProportionalFace,
+                               {QStringLiteral("IPA Pゴシック"), QStringLiteral("VL PGothic"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif")});
+    QFont::insertSubstitutions(
+        FixedFace, {QStringLiteral("IPAゴシック"), QStringLiteral("VL Gothic"),
+                    QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Monospace")});
+    QFont fixedFace = face(FixedFace, 12);
+    fixedFace.setFixedPitch(true);
+    fixedFace.setStyleHint(QFont::TypeWriter);
+    const QFont bannerFace = face(ProportionalFace, 24);
+    QFont pauseFace = bannerFace;
+    pauseFace.setItalic(true);
+
+    setWindowTitle(QString::fromUtf8(AppTitle));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(face(ProportionalFace, 12));
+
+    // The client area sets the window's size: menu bar plus 640 x 406, never resized.
+    client = new QWidget(this);
+    client->setFixedSize(640, 406);
+    // The button-face colour as the client's own window colour: a background role would pass
+    // on to every child, turning the black panels grey and the labels' text to ButtonText.
+    QPalette buttonFace = client->palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    client->setPalette(buttonFace);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // ---- On the client area; later siblings lie above earlier ones.
+    lblPauseMsg = label(client, {13, 167, 450, 24}, QStringLiteral("Ｐａｕｓｅ!!"), pauseFace,
+                        QColor(0, 0, 255), Qt::AlignHCenter);
+
+    pnlScore = sunkenPanel(client, {487, 0, 153, 387});
+
+    stbMain = new QStatusBar(client);
+    stbMain->setGeometry(0, 387, 640, 19);
+    stbMain->setSizeGripEnabled(false);
+    // The only panel is also the last, which reaches to the bar's right end: "X=20,Y=16" is
+    // wider than 50 pixels in the Japanese face.
+    stbPanel0 = new QLabel(stbMain);
+    stbPanel0->setMinimumWidth(50);
+    stbPanel0->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    stbMain->addWidget(stbPanel0, 1);
+
+    pnlMain = sunkenPanel(client, {0, 0, 484, 388});
+
+    // ---- The board panel
+    imgMain = new PictureBox(QSize(20 * CellSize, 16 * CellSize), pnlMain);
+    imgMain->setGeometry(pnlMain->contentsRect());
+    connect(imgMain, &PictureBox::mouseDown, this, &TfmMainQuandor::imgMainMouseDown);
+
+    // The sprite sheet lives in a hidden picture box so that the window owns it.
+    auto* spriteSheet = new PictureBox(QSize(120, 120), pnlMain);
+    spriteSheet->setGeometry(inside(pnlMain, 348, 253, 120, 120));
+    spriteSheet->hide();
+    spriteSheet->picture() =
+        QImage(QStringLiteral(":/pictures/sprites.xpm")).convertToFormat(QImage::Format_RGB32);
+    imgSrc = &spriteSheet->picture();
+
+    // The banner lies above the board panel, not inside it, so that a text wider than a small
+    // board can reach past the board's edges (banner.cpp). Where it does, the shadow label
+    // gives it a black plate.
+    const QPoint board = pnlMain->pos();
+    lblMessageB = label(client, inside(pnlMain, 14, 168, 450, 24).translated(board), QString(),
+                        bannerFace, Qt::black, Qt::AlignHCenter);
+    QPalette plate = lblMessageB->palette();
+    plate.setColor(QPalette::Window, Qt::black);
+    lblMessageB->setPalette(plate);
+    lblMessageF = label(client, inside(pnlMain, 13, 167, 450, 24).translated(board), QString(),
+                        bannerFace, QColor(0, 255, 0), Qt::AlignHCenter);
+
+    // ---- The score panel
+    imgTitle = new QLabel(pnlScore);
+    imgTitle->setPixmap(QPixmap(QStringLiteral(":/pictures/title.xpm")));
+    imgTitle->setGeometry(QRect(inside(pnlScore, 2, 2, 0, 0).topLeft(), imgTitle->sizeHint()));
+
+    imgScore = new PictureBox(QSize(144, 105), pnlScore);
+    imgScore->setGeometry(inside(pnlScore, 2, 31, 144, 105));
+
+    const QColor aqua(0, 255, 255);
+    lblTitle2 = label(pnlScore, inside(pnlScore, 1, 62, 64, 18), QStringLiteral("制限時間"),
+                      fixedFace, aqua, Qt::AlignLeft);
+    lblTitle3 = label(pnlScore, inside(pnlScore, 1, 84, 64, 18), QStringLiteral("制限手数"),
+                      fixedFace, aqua, Qt::AlignLeft);
+    lblTitle1 = label(pnlScore, inside(pnlScore, 1, 39, 80, 18), QStringLiteral("ＳＴＡＧＥ"),
+                      fixedFace, aqua, Qt::AlignLeft);
+
+    pnlButton = new QWidget(pnlScore);
+    pnlButton->setGeometry(inside(pnlScore, 0, 351, 149, 32));
+    btnStart = toolButton(pnlButton, {6, 7, 83, 22}, QStringLiteral("start.xpm"));
+    btnStart->setToolTip(QStringLiteral("ｽﾀｰﾄ"));
+    btnPause = toolButton(pnlButton, {89, 7, 28, 22}, QStringLiteral("pause.xpm"));
+    btnPause->setToolTip(QStringLiteral("ﾎﾟｰｽﾞ"));
+    btnGiveUp = toolButton(pnlButton, {117, 7, 28, 22}, QStringLiteral("stop.xpm"));
+    btnGiveUp->setToolTip(QStringLiteral("ｷﾞﾌﾞｱｯﾌﾟ"));
+    connect(btnStart, &QToolButton::clicked, this, &TfmMainQuandor::mnuStartClick);
+    connect(btnPause, &QToolButton::clicked, this, &TfmMainQuandor::mnuPauseClick);
+    connect(btnGiveUp, &QToolButton::clicked, this, &TfmMainQuandor::mnuGiveUpClick);
+
+    updSecond = new UpDown(pnlScore);
+    updSecond->setGeometry(inside(pnlScore, 94, 60, 16, 22));
+    updSecond->setPosition(1);
+    connect(updSecond, &UpDown::clicked, this, &TfmMainQuandor::updSecondClick);
+    updCount = new UpDown(pnlScore);
+    updCount->setGeometry(inside(pnlScore, 94, 82, 16, 22));
+    updCount->setPosition(1);
+    connect(updCount, &UpDown::clicked, this, &TfmMainQuandor::updCountClick);
+
+    pnlPlay = new QWidget(pnlScore);
+    pnlPlay->setGeometry(inside(pnlScore, 0, 161, 149, 190));
+    btnUp = toolButton(pnlPlay, {64, 1, 26, 26}, QStringLiteral("up.xpm"));
+    btnLeft = toolButton(pnlPlay, {39, 26, 26, 26}, QStringLiteral("left.xpm"));
+    btnRight = toolButton(pnlPlay, {89, 26, 26, 26}, QStringLiteral("right.xpm"));
+    btnDown = toolButton(pnlPlay, {64, 51, 26, 26}, QStringLiteral("down.xpm"));
+    btnHit = toolButton(pnlPlay, {31, 89, 92, 24}, QString());
+    btnHit->setText(QStringLiteral("飛ばす・壊す"));
+    connect(btnUp, &QToolButton::clicked, this, &TfmMainQuandor::btnUpClick);
+    connect(btnLeft, &QToolButton::clicked, this, &TfmMainQuandor::btnLeftClick);
+    connect(btnRight, &QToolButton::clicked, this, &TfmMainQuandor::btnRightClick);
+    connect(btnDown, &QToolButton::clicked, this, &TfmMainQuandor::btnDownClick);
+    connect(btnHit, &QToolButton::clicked, this, &TfmMainQuandor::btnHitClick);
+
+    // ---- Menus
+    // A global menu bar would take the menus out of the window and change its height.
+    menuBar()->setNativeMenuBar(false);
+    // The handlers of mnuStageEdit and mnuPause own their check marks: the editor mode and the
+    // paused state.
+    const auto item = [this](QMenu* menu, const QString& caption, void (TfmMainQuandor::*handler)(),
+                             bool ownsCheck = false) {
+        QAction* action = menu->addAction(caption);
+        if (ownsCheck) {
+            action->setCheckable(true);
+            connectOwnedCheck(action, this, [this, handler] { (this->*handler)(); });
+        } else {
+            connect(action, &QAction::triggered, this, handler);
+        }
+        return action;
+    };
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuStageEdit =
+        item(mnuFile, QStringLiteral("ｽﾃｰｼﾞｴﾃﾞｨﾀ(&E)"), &TfmMainQuandor::mnuStageEditClick, true);
+    mnuStageDataOpen = item(mnuFile, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを開く(&O)..."),
+                            &TfmMainQuandor::mnuStageDataOpenClick);
+    mnuStageDataSave = item(mnuFile, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀの保存(&S)..."),
+                            &TfmMainQuandor::mnuStageDataSaveClick);
+    mnuFile->addSeparator();
+    mnuExit = item(mnuFile, QStringLiteral("終了(&X)"), &TfmMainQuandor::mnuExitClick);
+
+    mnuGame = menuBar()->addMenu(QStringLiteral("ｹﾞｰﾑ(&G)"));
+    mnuStart = item(mnuGame, QStringLiteral("ｽﾀｰﾄ(&S)"), &TfmMainQuandor::mnuStartClick);
+    mnuStart->setShortcut(Qt::CTRL | Qt::Key_S);
+    mnuPause = item(mnuGame, QStringLiteral("ﾎﾟｰｽﾞ(&P)"), &TfmMainQuandor::mnuPauseClick, true);
+    mnuPause->setShortcut(Qt::CTRL | Qt::Key_P);
+    mnuGiveUp = item(mnuGame, QStringLiteral("ｷﾞﾌﾞｱｯﾌﾟ(&O)"), &TfmMainQuandor::mnuGiveUpClick);
+    mnuGiveUp->setShortcut(Qt::CTRL | Qt::Key_G);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    mnuSearchforHelpOn =
+        item(mnuHelp, QStringLiteral("ﾄﾋﾟｯｸの検索(&T)"), &TfmMainQuandor::mnuSearchforHelpOnClick);
+    mnuHelp->addSeparator();
+    mnuAbout = item(mnuHelp, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), &TfmMainQuandor::mnuAboutClick);
+
+    // After a menu closes, the menu bar keeps the keyboard (Escape leaves a title highlighted,
+    // and the arrows walk the titles); the game's keys return to the game once no menu is open.
+    for (QMenu* menu : {mnuFile, mnuGame, mnuHelp}) {
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            // Queued: walking from one menu to the next opens the next one first.
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activePopupWidget() && menuBar()->hasFocus())
+                    menuBar()->clearFocus();
+            });
+        });
+    }
+
+    // ---- Without a place on screen
+    timSecond = new QTimer(this);
+    timSecond->setInterval(100);
+    connect(timSecond, &QTimer::timeout, this, &TfmMainQuandor::timSecondTimer);
+    timSecond->start(); // Give up at start-up stops it before the first tick
+
+    // Centred on the screen it will be shown on.
+    layout()->activate();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
+}
+
+// Built when first used: building one lists a folder and loads the file types and icons, which
+// a start-up need not wait for.
+QFileDialog& TfmMainQuandor::OpenDialog() {
+    if (!dlgOpen)
+        dlgOpen = stageFileDialog(this, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを開く"), QFileDialog::AcceptOpen);
+    return *dlgOpen;
+}
+
+QFileDialog& TfmMainQuandor::SaveDialog() {
+    if (!dlgSave)
+        dlgSave = stageFileDialog(this, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀを保存"), QFileDialog::AcceptSave);
+    return *dlgSave;
+}

@@ -1,0 +1,45 @@
+#include "window/mainwindow.h"
+
+#include "window/seam.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+bool InstallQtTranslations() {
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_ja"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+TfmMainQuandor::TfmMainQuandor(Seam& seam, QWidget* parent) : QMainWindow(parent), seam(seam) {
+    BuildLayout();
+    qApp->installEventFilter(this); // key preview: every key press reaches FormKeyDown first
+    FormCreate();
+}
+
+TfmMainQuandor::TfmMainQuandor() : TfmMainQuandor(realSeam()) {}
+
+TfmMainQuandor::~TfmMainQuandor() = default;
+
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+void TfmMainQuandor::ShowError(const QString& text) {
+    showBox(this, QMessageBox::Critical, QStringLiteral("エラー"), text);
+}
+
+void TfmMainQuandor::ShowWarning(const QString& text) {
+    showBox(this, QMessageBox::Warning, QStringLiteral("警告"), text);
+}

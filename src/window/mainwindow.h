@@ -1,0 +1,184 @@
+// The main window: it owns the whole game state, draws the board and the score panel, and runs
+// the commands. The rules themselves live in the toolkit-free core (src/core).
+#pragma once
+
+#include "window/linelist.h"
+#include "core/board.h"
+
+#include <QMainWindow>
+#include <string>
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+class PictureBox;
+class Seam;
+class UpDown;
+
+// Loads Qt's Japanese catalogue for Qt's own texts (the file dialogs' buttons and labels, the
+// menus of text boxes). False when it is not installed: those texts then stay in English.
+bool InstallQtTranslations();
+
+// Fields and components are public so that tests can drive and inspect the window; only the
+// window's own handlers write them.
+class TfmMainQuandor : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfmMainQuandor(Seam& seam, QWidget* parent = nullptr);
+    TfmMainQuandor();
+    ~TfmMainQuandor() override;
+
+    // ---- Game state
+    int FRows = 0;
+    int FCols = 0;
+    int FPlayerX = 0;
+    int FPlayerY = 0;
+    int FMoveLimit = 0;
+    int FTimeLimit = 0;
+    int FDirection = 0;
+    bool FPlaying = false;
+    int FStageNo = 0;
+    int FReachedStageNo = 0;
+    qint64 FStartTime = 0; // milliseconds of the seam's monotonic clock
+    int FElapsed = 0;
+    int FMoveCount = 0;
+    qint64 FPauseTime = 0; // milliseconds of the seam's monotonic clock
+    quandor::Board FBoard{};
+
+    LineList memStageData; // the stage list
+    LineList memCountList; // the solution list of the current stage
+
+    // ---- Components (layout.cpp builds them)
+    QWidget* client = nullptr; // the 640 x 406 client area below the menu bar
+    QLabel* lblPauseMsg = nullptr;
+    QFrame* pnlScore = nullptr;
+    QStatusBar* stbMain = nullptr;
+    QLabel* stbPanel0 = nullptr; // the status bar's only panel
+    QFrame* pnlMain = nullptr;
+    PictureBox* imgMain = nullptr; // shows the board picture
+    QImage* imgSrc = nullptr;      // the sprite sheet, never shown
+    QLabel* lblMessageB = nullptr;
+    QLabel* lblMessageF = nullptr;
+    QLabel* imgTitle = nullptr;
+    PictureBox* imgScore = nullptr; // shows the score picture
+    QLabel* lblTitle1 = nullptr;
+    QLabel* lblTitle2 = nullptr;
+    QLabel* lblTitle3 = nullptr;
+    QWidget* pnlButton = nullptr;
+    QToolButton* btnStart = nullptr;
+    QToolButton* btnPause = nullptr;
+    QToolButton* btnGiveUp = nullptr;
+    UpDown* updSecond = nullptr;
+    UpDown* updCount = nullptr;
+    QWidget* pnlPlay = nullptr;
+    QToolButton* btnUp = nullptr;
+    QToolButton* btnLeft = nullptr;
+    QToolButton* btnRight = nullptr;
+    QToolButton* btnDown = nullptr;
+    QToolButton* btnHit = nullptr;
+    QTimer* timSecond = nullptr;
+    QFileDialog* dlgOpen = nullptr; // built by OpenDialog() when first used
+    QFileDialog* dlgSave = nullptr; // built by SaveDialog() when first used
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuStageEdit = nullptr;
+    QAction* mnuStageDataOpen = nullptr;
+    QAction* mnuStageDataSave = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuGame = nullptr;
+    QAction* mnuStart = nullptr;
+    QAction* mnuPause = nullptr;
+    QAction* mnuGiveUp = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuSearchforHelpOn = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    // ---- Event handlers
+    void FormCreate();                                           // commands.cpp
+    void FormKeyDown(int key);                                   // keys.cpp; key is a Qt::Key
+    void mnuStartClick();                                        // commands.cpp
+    void mnuGiveUpClick();                                       // commands.cpp
+    void mnuPauseClick();                                        // commands.cpp
+    void mnuAboutClick();                                        // commands.cpp
+    void mnuSearchforHelpOnClick();                              // commands.cpp
+    void mnuExitClick();                                         // commands.cpp
+    void btnUpClick();                                           // keys.cpp
+    void btnLeftClick();                                         // keys.cpp
+    void btnRightClick();                                        // keys.cpp
+    void btnDownClick();                                         // keys.cpp
+    void btnHitClick();                                          // keys.cpp
+    void timSecondTimer();                                       // clock.cpp
+    void mnuStageEditClick();                                    // editor.cpp
+    void mnuStageDataOpenClick();                                // editor.cpp
+    void mnuStageDataSaveClick();                                // editor.cpp
+    void imgMainMouseDown(Qt::MouseButton button, int x, int y); // editor.cpp
+    void updSecondClick();                                       // editor.cpp
+    void updCountClick();                                        // editor.cpp
+
+    // ---- Play flow (commands.cpp)
+    void StartStage();
+    void SyncButtons();
+
+    // ---- Stage data (stageio.cpp)
+    bool ParseStage();
+    bool LoadStageFile(const QString& path);
+    bool LoadStageFile(const std::string& path); // the path's bytes, as the file system has them
+    bool SaveStageFile(const QString& path);
+    // The program's own path with the extension ".sdt", as the file system names it: a folder
+    // name that is not valid UTF-8 does not survive a QString.
+    std::string StageFilePath() const;
+
+    // ---- Play (keys.cpp)
+    void HitBlock(int x, int y); // hit.cpp, like the four below
+    void MoveBlock(int toX, int toY, int fromX, int fromY);
+    void BreakBlock(int x, int y);
+    bool CheckBoard(bool& won);
+    void ShowSolutionList(); // modal, until the user closes it
+
+    // ---- Stage clock (clock.cpp)
+    void StartClock();
+    void SuspendClock();
+    void ResumeClock();
+
+    // ---- Board view (boardview.cpp)
+    void ClearScreens();
+    void DrawBoard();
+    void DrawTile(int x, int y, int sprite);
+    void EraseTile(int x, int y);
+
+    // ---- Score panel (scorepanel.cpp)
+    void DrawDigit(int x, int y, int digit);
+    void DrawSlash(int x, int y);
+    void DrawNumber(int x, int y, int number);
+
+    // ---- Banners (banner.cpp)
+    void ShowBanner(const QString& text, int ms);
+    void ClearBanner();
+    // The pause label beneath the board panel and the banner above it follow the panel's size
+    // and visibility.
+    void SyncBoardLabels();
+
+    // ---- Editor (editor.cpp)
+    bool StoreEditedStage();
+    void ShowEditor();
+    QFileDialog& OpenDialog(); // layout.cpp, like the one below
+    QFileDialog& SaveDialog();
+
+    // The message boxes of the program: one OK button, caption by kind.
+    void ShowError(const QString& text);   // "エラー"
+    void ShowWarning(const QString& text); // "警告"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override; // key preview, keys.cpp
+
+private:
+    void BuildLayout(); // layout.cpp
+    Seam& seam;
+};

@@ -1,0 +1,352 @@
+// The solver: fewest moves, proofs that none exist, and key presses that really play the solution.
+#include "core/rules.h"
+#include "core/solver.h"
+#include "support/boardtext.h"
+#include "support/endlesssearch.h"
+
+#include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace quandor;
+
+namespace {
+
+// A board drawn as text, '@' marking the player's start on an empty cell.
+struct Drawn {
+    Board board{};
+    int rows = 0;
+    int cols = 0;
+    Cell player;
+};
+
+Drawn drawn(const QStringList& rows) {
+    std::vector<std::string> texts;
+    for (const QString& row : rows)
+        texts.push_back(row.toStdString());
+    Drawn stage;
+    stage.rows = static_cast<int>(texts.size());
+    stage.cols = static_cast<int>(texts.front().size());
+    for (int y = 0; y < stage.rows; ++y) {
+        stage.board[y] = boardFrom({texts[y]})[0];
+        const auto x = texts[y].find('@');
+        if (x != std::string::npos)
+            stage.player = {static_cast<int>(x), y};
+    }
+    return stage;
+}
+
+// The diamond below the gap in the line overshoots it, a block fills the cell it passed, and it
+// comes back down: two flights along its column, stopped from the other side, in four moves.
+QStringList overshoot() {
+    return {".......", "...#...", ".......", "..*.*..", "..#..#.", "...*...", "...@..."};
+}
+
+struct Solved {
+    Drawn stage;
+    Solution solution;
+};
+
+Solved solveDrawn(const QStringList& rows, int moveLimit) {
+    const Drawn stage = drawn(rows);
+    return {stage, solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit)};
+}
+
+// Plays the presses from the start, facing down, as the game does. Every hit must change the board
+// and leave a position that can go on; returns the solution lines of the hits and, through won,
+// whether the last position is cleared.
+QStringList replay(Drawn stage, const std::vector<int>& keys, int moveLimit, bool& won) {
+    QStringList lines;
+    int facing = DirDown;
+    for (const int key : keys) {
+        if (key != KeyHit) {
+            const PlayerMove move =
+                movePlayer(stage.board, stage.rows, stage.cols, stage.player, facing, key);
+            stage.player = move.position;
+            facing = move.direction;
+            continue;
+        }
+        const HitPlan plan = planHit(stage.board, stage.rows, stage.cols, stage.player, facing);
+        if (!plan.changesBoard())
+            return lines << QStringLiteral("a hit that is no move");
+        lines << QString::fromStdString(solutionLine(stage.player, facing, plan.kind));
+        applyHit(stage.board, plan);
+        won = false;
+        if (!checkBoard(stage.board, stage.rows, stage.cols, static_cast<int>(lines.size()),
+                        moveLimit, won))
+            return lines << QStringLiteral("a dead end");
+    }
+    return lines;
+}
+
+// Fails the test unless the keys of a solution, played from the start, make exactly its hits and
+// clear the stage; solverLines gets the solution's own lines.
+void verifyKeysPlay(const Drawn& stage, const Solution& solution, int moveLimit,
+                    QStringList& solverLines) {
+    std::vector<int> keys;
+    for (const SolutionHit& hit : solution.hits) {
+        QCOMPARE(hit.keys.back(), KeyHit);
+        keys.insert(keys.end(), hit.keys.begin(), hit.keys.end());
+        solverLines << QString::fromStdString(solutionLine(hit.player, hit.direction, hit.kind));
+    }
+    bool won = false;
+    QCOMPARE(replay(stage, keys, moveLimit, won), solverLines);
+    QVERIFY(won || solution.hits.empty()); // no hits: the stage was cleared at the start
+}
+
+// The fewest moves by a plain search over every key press from the start, facing down: arrows
+// cost nothing, a hit that changes the board costs one move and must leave a position that can go
+// on. -1 when no play clears the stage within the limit.
+int fewestByKeys(const Drawn& stage, int moveLimit) {
+    struct State {
+        Board board;
+        Cell player;
+        int facing;
+        int moves;
+    };
+    const auto keyOf = [&](const State& s) {
+        std::string key;
+        for (int y = 0; y < stage.rows; ++y)
+            for (int x = 0; x < stage.cols; ++x)
+                key += static_cast<char>('0' + s.board[y][x]);
+        return key + char('a' + s.player.x) + char('a' + s.player.y) + char('0' + s.facing);
+    };
+    bool wonAtStart = false;
+    if (!checkBoard(stage.board, stage.rows, stage.cols, 0, moveLimit, wonAtStart))
+        return -1;
+    if (wonAtStart)
+        return 0;
+    std::deque<State> queue{{stage.board, stage.player, DirDown, 0}};
+    std::map<std::string, int> seen{{keyOf(queue.front()), 0}};
+    while (!queue.empty()) {
+        const State here = queue.front();
+        queue.pop_front();
+        if (seen[keyOf(here)] < here.moves)
+            continue;
+        for (int d = 0; d < 4; ++d) {
+            const PlayerMove move =
+                movePlayer(here.board, stage.rows, stage.cols, here.player, here.facing, d);
+            const State next{here.board, move.position, move.direction, here.moves};
+            const auto [it, added] = seen.try_emplace(keyOf(next), next.moves);
+            if (added || it->second > next.moves) {
+                it->second = next.moves;
+                queue.push_front(next); // free: searched before the positions a move further
+            }
+        }
+        const HitPlan plan = planHit(here.board, stage.rows, stage.cols, here.player, here.facing);
+        if (!plan.changesBoard())
+            continue;
+        State next = here;
+        applyHit(next.board, plan);
+        ++next.moves;
+        bool won = false;
+        if (!checkBoard(next.board, stage.rows, stage.cols, next.moves, moveLimit, won))
+            continue;
+        if (won)
+            return next.moves; // the first move count to win is the fewest: moves only grow
+        if (seen.try_emplace(keyOf(next), next.moves).second)
+            queue.push_back(next);
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestSolver : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsTheFewestMovesAndKeysThatPlayThem_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("moveLimit");
+        QTest::addColumn<int>("fewest");
+        QTest::addColumn<QStringList>("lines"); // when only one play is that short
+        const QStringList oneMove{".......", ".......", ".**..*@", ".......", "......."};
+        QTest::newRow("one move, facing the block takes one press")
+            << oneMove << 2 << 1 << QStringList{"X=7,Y=3,左のブロックを飛ばす"};
+        QTest::newRow("the line on the last allowed move")
+            << oneMove << 1 << 1 << QStringList{"X=7,Y=3,左のブロックを飛ばす"};
+        QTest::newRow("walk round, then turn towards the diamond")
+            << QStringList{".......", ".**..*.", ".......", "....@..", "......."} << 3 << 1
+            << QStringList{"X=7,Y=2,左のブロックを飛ばす"};
+        QTest::newRow("break the block in the diamond's way, then send the diamond")
+            << QStringList{".......", "..*....", "..*....", ".##..*.", "...@...", "......."} << 3
+            << 2 << QStringList{};
+        QTest::newRow("knock a way through the wall first")
+            << QStringList{".......", ".**..*.", ".......", "#######", "...@..."} << 2 << 2
+            << QStringList{};
+        // Three moves would line the diamonds up, but only through a dead end on the way.
+        QTest::newRow("the short way leads through a dead end")
+            << QStringList{"....#.", "##....", "#.*..*", ".*.@..", "...##."} << 4 << 4
+            << QStringList{};
+        QTest::newRow("overshoot, then come back against the cell passed")
+            << overshoot() << 6 << 4 << QStringList{};
+    }
+    void findsTheFewestMovesAndKeysThatPlayThem() {
+        QFETCH(QStringList, rows);
+        QFETCH(int, moveLimit);
+        QFETCH(int, fewest);
+        QFETCH(QStringList, lines);
+        const auto [stage, solution] = solveDrawn(rows, moveLimit);
+        QVERIFY(solution.solved());
+        QCOMPARE(static_cast<int>(solution.hits.size()), fewest);
+        QCOMPARE(fewestByKeys(stage, moveLimit), fewest);
+        QStringList solverLines;
+        verifyKeysPlay(stage, solution, moveLimit, solverLines);
+        if (!lines.isEmpty())
+            QCOMPARE(solverLines, lines);
+    }
+
+    // Random small boards, a fixed seed: the solver's fewest moves (or none) match the plain
+    // search's on every one, and its keys play its solution. Crowded boards and longer limits
+    // put the line bound to the test where it counts blocks to clear and stops to fill.
+    void agreesWithAPlainSearchOverEveryKey_data() {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("maxRows");
+        QTest::addColumn<int>("maxCols");
+        QTest::addColumn<int>("maxBlocks");
+        QTest::addColumn<int>("maxObstacles");
+        QTest::addColumn<int>("maxMoveLimit");
+        QTest::addColumn<int>("minSolved");
+        QTest::newRow("sparse") << 20261215u << 300 << 5 << 6 << 5 << 0 << 5 << 50;
+        QTest::newRow("crowded, longer limits") << 14u << 60 << 6 << 7 << 12 << 0 << 6 << 15;
+        QTest::newRow("obstacles") << 3u << 100 << 5 << 6 << 8 << 3 << 5 << 15;
+    }
+    void agreesWithAPlainSearchOverEveryKey() {
+        QFETCH(unsigned, seed);
+        QFETCH(int, rounds);
+        QFETCH(int, maxRows);
+        QFETCH(int, maxCols);
+        QFETCH(int, maxBlocks);
+        QFETCH(int, maxObstacles);
+        QFETCH(int, maxMoveLimit);
+        QFETCH(int, minSolved);
+        std::mt19937 random(seed);
+        int solvedCount = 0;
+        for (int round = 0; round < rounds; ++round) {
+            Drawn stage;
+            stage.rows = std::uniform_int_distribution(4, maxRows)(random);
+            stage.cols = std::uniform_int_distribution(4, maxCols)(random);
+            // Diamonds off the edges, or most boards would be dead ends from the start.
+            std::vector<Cell> cells;
+            for (int y = 0; y < stage.rows; ++y)
+                for (int x = 0; x < stage.cols; ++x)
+                    cells.push_back({x, y});
+            std::shuffle(cells.begin(), cells.end(), random);
+            std::stable_partition(cells.begin(), cells.end(), [&stage](Cell c) {
+                return c.x > 0 && c.y > 0 && c.x < stage.cols - 1 && c.y < stage.rows - 1;
+            });
+            for (std::size_t i = 0; i < 3; ++i)
+                stage.board[cells[i].y][cells[i].x] = CellDiamond;
+            std::shuffle(cells.begin() + 3, cells.end(), random);
+            const auto blocks = std::uniform_int_distribution<std::size_t>(
+                0, static_cast<std::size_t>(maxBlocks))(random);
+            const auto obstacles = std::uniform_int_distribution<std::size_t>(
+                0, static_cast<std::size_t>(maxObstacles))(random);
+            for (std::size_t i = 3; i < blocks + 3; ++i)
+                stage.board[cells[i].y][cells[i].x] = i < obstacles + 3 ? 3 : CellBlock;
+            stage.player = cells[blocks + 3];
+            const int moveLimit = std::uniform_int_distribution(1, maxMoveLimit)(random);
+
+            const int expected = fewestByKeys(stage, moveLimit);
+            const Solution solution =
+                solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit);
+            const int found = solution.solved() ? static_cast<int>(solution.hits.size()) : -1;
+            QCOMPARE(found, expected);
+            if (!solution.solved())
+                continue;
+            ++solvedCount;
+            QStringList solverLines;
+            verifyKeysPlay(stage, solution, moveLimit, solverLines);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY2(solvedCount >= minSolved, "too few solvable boards to compare the plays");
+    }
+
+    // Such a stage is refused by the game, so the solver gives it no answer at all.
+    void refusesAPlayerOnAnOccupiedCell() {
+        const Drawn stage = drawn({".......", ".......", ".**..*#", ".......", "......."});
+        for (const Cell start : {Cell{6, 2}, Cell{5, 2}}) {
+            const Solution solution = solveStage(stage.board, stage.rows, stage.cols, start, 3);
+            QCOMPARE(solution.verdict, Verdict::Unplayable);
+            QVERIFY(solution.hits.empty());
+        }
+    }
+
+    // The search ends undecided when cancelled, from another thread too, or when its time is up.
+    void endsUndecidedWhenItsBudgetEnds() {
+        const auto solve = [](const SolveBudget& budget) {
+            return solveStage(endlesssearch::board(), endlesssearch::Rows, endlesssearch::Cols,
+                              endlesssearch::Player, endlesssearch::MoveLimit, budget);
+        };
+        std::atomic<bool> cancel{true};
+        SolveBudget budget;
+        budget.cancel = &cancel;
+        const Solution cancelled = solve(budget);
+        QCOMPARE(cancelled.verdict, Verdict::Undecided);
+        QVERIFY(cancelled.hits.empty());
+        QCOMPARE(cancelled.explored, qint64(1));
+
+        cancel = false;
+        std::thread canceller([&cancel] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            cancel = true;
+        });
+        const Solution fromAnotherThread = solve(budget);
+        canceller.join();
+        QCOMPARE(fromAnotherThread.verdict, Verdict::Undecided);
+
+        budget.cancel = nullptr;
+        budget.maxSeconds = 1.2;
+        QList<std::pair<int, qint64>> reports;
+        budget.progress = [&reports](int moves, std::int64_t explored) {
+            reports.append({moves, explored});
+        };
+        const Solution timedOut = solve(budget);
+        QCOMPARE(timedOut.verdict, Verdict::Undecided);
+        QVERIFY(timedOut.searchedMoves < endlesssearch::MoveLimit);
+        QCOMPARE(reports.size(), 1); // after the first second
+        QVERIFY(reports[0].first >= 1 && reports[0].first <= timedOut.searchedMoves + 1);
+        QVERIFY(reports[0].second > 0);
+        QVERIFY(reports[0].second <= timedOut.explored);
+    }
+
+    void tellsWhenNoPlayClearsTheStage_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("moveLimit");
+        QTest::addColumn<qint64>("explored");
+        QTest::newRow("one move short")
+            << QStringList{".......", ".**..*.", ".......", "#######", "...@..."} << 1 << qint64(1);
+        QTest::newRow("overshooting and coming back is one move too long")
+            << overshoot() << 3 << qint64(-1);
+        QTest::newRow("the trap's safe way is one move too long")
+            << QStringList{"....#.", "##....", "#.*..*", ".*.@..", "...##."} << 3 << qint64(-1);
+        // Every block in reach is a diamond or an obstacle without room: no hit is a move.
+        QTest::newRow("no hit changes the board")
+            << QStringList{"..#..", ".#*#.", "#*@3#", ".#*#.", "..#.."} << 9 << qint64(1);
+        QTest::newRow("a dead end at the start")
+            << QStringList{"*....", ".....", "..@..", ".*.*.", "....."} << 9 << qint64(0);
+    }
+    void tellsWhenNoPlayClearsTheStage() {
+        QFETCH(QStringList, rows);
+        QFETCH(int, moveLimit);
+        QFETCH(qint64, explored);
+        const Solution solution = solveDrawn(rows, moveLimit).solution;
+        QVERIFY(!solution.solved());
+        QVERIFY(solution.hits.empty());
+        if (explored >= 0)
+            QCOMPARE(solution.explored, explored);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSolver)
+#include "test_solver.moc"

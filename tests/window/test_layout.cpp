@@ -1,0 +1,492 @@
+// The main window's fixed layout: places, texts, fonts, menus, dialogs and its small widgets.
+#include "window/mainwindow.h"
+#include "window/common.h"
+#include "support/fakeseam.h"
+#include "window/widgets.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// Where a widget lies in the client area, whatever its parents.
+QRect inClient(const TfmMainQuandor& w, const QWidget* widget) {
+    return {widget->mapTo(w.client, QPoint(0, 0)), widget->size()};
+}
+
+QStringList listedFiles(QFileSystemModel* model, const QString& folder) {
+    QStringList names;
+    const QModelIndex parent = model->index(folder);
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        names << model->fileName(model->index(row, 0, parent));
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+
+    FakeSeam seam;
+    // One window for the whole run: the tables point at its components.
+    std::unique_ptr<TfmMainQuandor> w;
+
+private slots:
+    void initTestCase() { w = std::make_unique<TfmMainQuandor>(seam); }
+    void cleanupTestCase() { w.reset(); }
+
+    void windowIsFixedWithTheClientBelowTheMenu();
+    void geometry_data();
+    void geometry();
+    void labels_data();
+    void labels();
+    void statusPanelFitsEveryPosition();
+    void textIsDrawnInItsColour_data();
+    void textIsDrawnInItsColour();
+    void panelsAreBlackOnButtonFace();
+    void buttons_data();
+    void buttons();
+    void shownInEveryState();
+    void laterComponentsLieAbove();
+    void menuBar();
+    void menuItems_data();
+    void menuItems();
+    void fileDialogs_data();
+    void fileDialogs();
+    void stageFilterMatchesEitherCase();
+    void timer();
+
+    void upDownSteps_data();
+    void upDownSteps();
+    void upDownRepeatsWhileHeld();
+    void pictureBoxReportsPresses();
+    void ownedCheckMarkIsTheHandlers_data();
+    void ownedCheckMarkIsTheHandlers();
+};
+
+void TestLayout::windowIsFixedWithTheClientBelowTheMenu() {
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int menuHeight = w->menuBar()->height();
+    QVERIFY(menuHeight > 0);
+    QCOMPARE(w->client->geometry(), QRect(0, menuHeight, 640, 406));
+    QCOMPARE(w->size(), QSize(640, menuHeight + 406));
+    QCOMPARE(w->minimumSize(), w->size());
+    QCOMPARE(w->maximumSize(), w->size());
+    QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w->windowTitle(), QString::fromUtf8(AppTitle));
+    const QPoint offCentre = w->geometry().center() - w->screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString::number(offCentre.x())));
+}
+
+void TestLayout::geometry_data() {
+    QTest::addColumn<QWidget*>("widget");
+    QTest::addColumn<QRect>("expected");
+    // Inside a panel with a 2-pixel border, places count from the inside of the border.
+    QTest::newRow("lblPauseMsg") << (QWidget*)w->lblPauseMsg << QRect(13, 167, 450, 24);
+    QTest::newRow("pnlScore") << (QWidget*)w->pnlScore << QRect(487, 0, 153, 387);
+    QTest::newRow("stbMain") << (QWidget*)w->stbMain << QRect(0, 387, 640, 19);
+    QTest::newRow("pnlMain") << (QWidget*)w->pnlMain << QRect(0, 0, 484, 388);
+    QTest::newRow("imgMain") << (QWidget*)w->imgMain << QRect(2, 2, 480, 384);
+    QTest::newRow("lblMessageB") << (QWidget*)w->lblMessageB << QRect(16, 170, 450, 24);
+    QTest::newRow("lblMessageF") << (QWidget*)w->lblMessageF << QRect(15, 169, 450, 24);
+    QTest::newRow("imgTitle") << (QWidget*)w->imgTitle << QRect(491, 4, 145, 26);
+    QTest::newRow("imgScore") << (QWidget*)w->imgScore << QRect(491, 33, 144, 105);
+    QTest::newRow("lblTitle2") << (QWidget*)w->lblTitle2 << QRect(490, 64, 64, 18);
+    QTest::newRow("lblTitle3") << (QWidget*)w->lblTitle3 << QRect(490, 86, 64, 18);
+    QTest::newRow("lblTitle1") << (QWidget*)w->lblTitle1 << QRect(490, 41, 80, 18);
+    QTest::newRow("pnlButton") << (QWidget*)w->pnlButton << QRect(489, 353, 149, 32);
+    QTest::newRow("updSecond") << (QWidget*)w->updSecond << QRect(583, 62, 16, 22);
+    QTest::newRow("updCount") << (QWidget*)w->updCount << QRect(583, 84, 16, 22);
+    QTest::newRow("pnlPlay") << (QWidget*)w->pnlPlay << QRect(489, 163, 149, 190);
+    QTest::newRow("btnStart") << (QWidget*)w->btnStart << QRect(495, 360, 83, 22);
+    QTest::newRow("btnPause") << (QWidget*)w->btnPause << QRect(578, 360, 28, 22);
+    QTest::newRow("btnGiveUp") << (QWidget*)w->btnGiveUp << QRect(606, 360, 28, 22);
+    QTest::newRow("btnUp") << (QWidget*)w->btnUp << QRect(553, 164, 26, 26);
+    QTest::newRow("btnLeft") << (QWidget*)w->btnLeft << QRect(528, 189, 26, 26);
+    QTest::newRow("btnRight") << (QWidget*)w->btnRight << QRect(578, 189, 26, 26);
+    QTest::newRow("btnDown") << (QWidget*)w->btnDown << QRect(553, 214, 26, 26);
+    QTest::newRow("btnHit") << (QWidget*)w->btnHit << QRect(520, 252, 92, 24);
+}
+
+void TestLayout::geometry() {
+    QFETCH(QWidget*, widget);
+    QFETCH(QRect, expected);
+    QCOMPARE(inClient(*w, widget), expected);
+}
+
+void TestLayout::labels_data() {
+    QTest::addColumn<QLabel*>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<Qt::Alignment>("alignment");
+    const QString gothic = QStringLiteral("IPAPGothic");
+    const QString fixed = QStringLiteral("IPAGothic");
+    const QColor aqua(0, 255, 255);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    QTest::newRow("lblTitle1") << w->lblTitle1 << "ＳＴＡＧＥ" << fixed << 12 << false << aqua
+                               << left;
+    QTest::newRow("lblTitle2") << w->lblTitle2 << "制限時間" << fixed << 12 << false << aqua
+                               << left;
+    QTest::newRow("lblTitle3") << w->lblTitle3 << "制限手数" << fixed << 12 << false << aqua
+                               << left;
+    QTest::newRow("lblMessageF") << w->lblMessageF << "" << gothic << 24 << false
+                                 << QColor(0, 255, 0) << centred;
+    QTest::newRow("lblMessageB") << w->lblMessageB << "" << gothic << 24 << false << QColor(0, 0, 0)
+                                 << centred;
+    QTest::newRow("lblPauseMsg") << w->lblPauseMsg << "Ｐａｕｓｅ!!" << gothic << 24 << true
+                                 << QColor(0, 0, 255) << centred;
+    QTest::newRow("status panel") << w->stbPanel0 << "" << gothic << 12 << false
+                                  << w->palette().color(QPalette::WindowText)
+                                  << (Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TestLayout::labels() {
+    QFETCH(QLabel*, label);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, italic);
+    QFETCH(QColor, colour);
+    QFETCH(Qt::Alignment, alignment);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QCOMPARE(label->font().italic(), italic);
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(label->alignment(), alignment);
+    QVERIFY(!label->autoFillBackground()); // only the letters are drawn
+}
+
+// The status panel holds the widest position without cutting it off.
+void TestLayout::statusPanelFitsEveryPosition() {
+    w->stbMain->layout()->activate();
+    const QRect panel = w->stbPanel0->geometry();
+    QVERIFY(panel.width() >= 50);
+    QVERIFY(w->stbMain->rect().contains(panel));
+    QVERIFY(w->stbPanel0->contentsRect().width() >=
+            w->stbPanel0->fontMetrics().horizontalAdvance(QStringLiteral("X=20,Y=16")));
+}
+
+void TestLayout::textIsDrawnInItsColour_data() {
+    QTest::addColumn<QLabel*>("label");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("lblTitle1") << w->lblTitle1 << QColor(0, 255, 255);
+    QTest::newRow("lblTitle3") << w->lblTitle3 << QColor(0, 255, 255);
+    QTest::newRow("lblMessageF") << w->lblMessageF << QColor(0, 255, 0);
+    QTest::newRow("lblPauseMsg") << w->lblPauseMsg << QColor(0, 0, 255);
+}
+
+// What the label paints, not only what its palette says.
+void TestLayout::textIsDrawnInItsColour() {
+    QFETCH(QLabel*, label);
+    QFETCH(QColor, colour);
+    const QString text = label->text();
+    if (text.isEmpty())
+        label->setText(QStringLiteral("ステージ 1 スタート!!"));
+    const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    label->setText(text);
+    // Smoothed letters mix the colour with the background: count the pixels strong in the
+    // colour's own channels and weak in the others.
+    const auto inTheColour = [&colour](QColor pixel) {
+        const int channels[][2] = {{colour.red(), pixel.red()},
+                                   {colour.green(), pixel.green()},
+                                   {colour.blue(), pixel.blue()}};
+        for (const auto& [wanted, seen] : channels) {
+            if (wanted == 0 ? seen > 40 : seen < 160)
+                return false;
+        }
+        return true;
+    };
+    int inColour = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            inColour += inTheColour(shown.pixelColor(x, y));
+    }
+    QVERIFY2(inColour >= 10, qPrintable(QString::number(inColour)));
+}
+
+void TestLayout::panelsAreBlackOnButtonFace() {
+    const QImage shown = w->client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb buttonFace = w->client->palette().color(QPalette::Button).rgb();
+    QCOMPARE(shown.pixel(485, 200), buttonFace);    // between the two panels
+    QCOMPARE(shown.pixel(559, 147), qRgb(0, 0, 0)); // the score panel below the score picture
+    QCOMPARE(shown.pixel(100, 100), qRgb(0, 0, 0)); // the board
+}
+
+void TestLayout::buttons_data() {
+    QTest::addColumn<QToolButton*>("button");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QSize>("pictureSize"); // empty: no picture
+    QTest::newRow("btnStart") << w->btnStart << "ｽﾀｰﾄ" << QSize(18, 16);
+    QTest::newRow("btnPause") << w->btnPause << "ﾎﾟｰｽﾞ" << QSize(16, 16);
+    QTest::newRow("btnGiveUp") << w->btnGiveUp << "ｷﾞﾌﾞｱｯﾌﾟ" << QSize(16, 16);
+    QTest::newRow("btnUp") << w->btnUp << "" << QSize(16, 16);
+    QTest::newRow("btnLeft") << w->btnLeft << "" << QSize(16, 16);
+    QTest::newRow("btnRight") << w->btnRight << "" << QSize(16, 16);
+    QTest::newRow("btnDown") << w->btnDown << "" << QSize(16, 16);
+    QTest::newRow("btnHit") << w->btnHit << "" << QSize();
+}
+
+void TestLayout::buttons() {
+    QFETCH(QToolButton*, button);
+    QFETCH(QString, hint);
+    QFETCH(QSize, pictureSize);
+    QCOMPARE(button->toolTip(), hint);
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(button->icon().isNull(), pictureSize.isEmpty());
+    if (!pictureSize.isEmpty()) {
+        QCOMPARE(button->iconSize(), pictureSize);
+        QCOMPARE(button->text(), QString());
+    } else {
+        QCOMPARE(button->text(), QStringLiteral("飛ばす・壊す"));
+        QCOMPARE(button->font(), w->font());
+    }
+}
+
+// Components that no state hides; the rest are shown and hidden by the play flow and the editor.
+void TestLayout::shownInEveryState() {
+    QCOMPARE(w->font().family(), QStringLiteral("IPAPGothic"));
+    QCOMPARE(w->font().pixelSize(), 12);
+    const QList<QWidget*> shown{w->lblPauseMsg, w->pnlScore, w->stbMain,  w->pnlMain,
+                                w->imgMain,     w->imgTitle, w->imgScore, w->pnlButton,
+                                w->btnStart,    w->btnPause, w->btnGiveUp};
+    for (QWidget* widget : shown)
+        QVERIFY2(!widget->isHidden(), qPrintable(widget->metaObject()->className()));
+    QCOMPARE(w->imgSrc->size(), QSize(120, 120));
+    QCOMPARE(w->imgTitle->pixmap().size(), QSize(145, 26));
+}
+
+// A click under the banner strip lands on the front label; what lies beneath shows as each
+// layer above it goes away, down to the pause label under the board panel.
+void TestLayout::laterComponentsLieAbove() {
+    TfmMainQuandor window(seam);
+    const QPoint onStrip(100, 180);
+    const QList<QWidget*> layers{window.lblMessageF, window.lblMessageB, window.imgMain,
+                                 window.pnlMain};
+    for (QWidget* layer : layers) {
+        QCOMPARE(window.client->childAt(onStrip), layer);
+        layer->hide();
+    }
+    QCOMPARE(window.client->childAt(onStrip), window.lblPauseMsg);
+}
+
+void TestLayout::menuBar() {
+    const QList<QAction*> menus = w->menuBar()->actions();
+    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus[0]->menu(), w->mnuFile);
+    QCOMPARE(menus[1]->menu(), w->mnuGame);
+    QCOMPARE(menus[2]->menu(), w->mnuHelp);
+    QCOMPARE(w->mnuFile->title(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+    QCOMPARE(w->mnuGame->title(), QStringLiteral("ｹﾞｰﾑ(&G)"));
+    QCOMPARE(w->mnuHelp->title(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    QVERIFY(!w->menuBar()->isNativeMenuBar());
+    QCOMPARE(w->mnuFile->actions().size(), 5);
+    QVERIFY(w->mnuFile->actions()[3]->isSeparator());
+    QCOMPARE(w->mnuGame->actions().size(), 3);
+    QCOMPARE(w->mnuHelp->actions().size(), 3);
+    QVERIFY(w->mnuHelp->actions()[1]->isSeparator());
+}
+
+void TestLayout::menuItems_data() {
+    QTest::addColumn<QAction*>("item");
+    QTest::addColumn<QMenu*>("menu");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("checkable");
+    const QKeySequence none;
+    QTest::newRow("mnuStageEdit") << w->mnuStageEdit << w->mnuFile << 0 << "ｽﾃｰｼﾞｴﾃﾞｨﾀ(&E)" << none
+                                  << true;
+    QTest::newRow("mnuStageDataOpen")
+        << w->mnuStageDataOpen << w->mnuFile << 1 << "ｽﾃｰｼﾞﾃﾞｰﾀを開く(&O)..." << none << false;
+    QTest::newRow("mnuStageDataSave")
+        << w->mnuStageDataSave << w->mnuFile << 2 << "ｽﾃｰｼﾞﾃﾞｰﾀの保存(&S)..." << none << false;
+    QTest::newRow("mnuExit") << w->mnuExit << w->mnuFile << 4 << "終了(&X)" << none << false;
+    QTest::newRow("mnuStart") << w->mnuStart << w->mnuGame << 0 << "ｽﾀｰﾄ(&S)"
+                              << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
+    QTest::newRow("mnuPause") << w->mnuPause << w->mnuGame << 1 << "ﾎﾟｰｽﾞ(&P)"
+                              << QKeySequence(Qt::CTRL | Qt::Key_P) << true;
+    QTest::newRow("mnuGiveUp") << w->mnuGiveUp << w->mnuGame << 2 << "ｷﾞﾌﾞｱｯﾌﾟ(&O)"
+                               << QKeySequence(Qt::CTRL | Qt::Key_G) << false;
+    QTest::newRow("mnuSearchforHelpOn")
+        << w->mnuSearchforHelpOn << w->mnuHelp << 0 << "ﾄﾋﾟｯｸの検索(&T)" << none << false;
+    QTest::newRow("mnuAbout") << w->mnuAbout << w->mnuHelp << 2 << "ﾊﾞｰｼﾞｮﾝ情報(&A)..." << none
+                              << false;
+}
+
+void TestLayout::menuItems() {
+    QFETCH(QAction*, item);
+    QFETCH(QMenu*, menu);
+    QFETCH(int, index);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, checkable);
+    QCOMPARE(menu->actions().value(index), item);
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->shortcut(), shortcut);
+    QCOMPARE(item->isCheckable(), checkable);
+}
+
+void TestLayout::fileDialogs_data() {
+    QTest::addColumn<QFileDialog*>("dialog");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QFileDialog::AcceptMode>("mode");
+    QTest::newRow("dlgOpen") << &w->OpenDialog() << "ｽﾃｰｼﾞﾃﾞｰﾀを開く" << QFileDialog::AcceptOpen;
+    QTest::newRow("dlgSave") << &w->SaveDialog() << "ｽﾃｰｼﾞﾃﾞｰﾀを保存" << QFileDialog::AcceptSave;
+}
+
+void TestLayout::fileDialogs() {
+    QFETCH(QFileDialog*, dialog);
+    QFETCH(QString, title);
+    QFETCH(QFileDialog::AcceptMode, mode);
+    QCOMPARE(dialog->windowTitle(), title);
+    QCOMPARE(dialog->acceptMode(), mode);
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile); // neither needs the file to exist
+    QCOMPARE(dialog->testOption(QFileDialog::DontConfirmOverwrite),
+             mode == QFileDialog::AcceptSave);
+    QCOMPARE(dialog->defaultSuffix(), QStringLiteral("sdt"));
+    QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("test.sdt"));
+    dialog->show();
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    QCOMPARE(types->count(), 2);
+    QCOMPARE(types->itemText(0), QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀ(*.SDT)"));
+    QCOMPARE(types->itemText(1), QStringLiteral("すべてのﾌｧｲﾙ(*.*)"));
+    QCOMPARE(types->currentIndex(), 0);
+    dialog->hide();
+}
+
+void TestLayout::stageFilterMatchesEitherCase() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QStringList names{"a.sdt", "B.SDT", "notes.txt", "README"};
+    for (const QString& name : names) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QFileDialog& dialog = w->OpenDialog();
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QVERIFY(model);
+    QTRY_COMPARE(listedFiles(model, folder.path()), QStringList({"B.SDT", "a.sdt"}));
+    dialog.selectNameFilter(dialog.nameFilters().value(1));
+    QTRY_COMPARE(listedFiles(model, folder.path()),
+                 QStringList({"B.SDT", "README", "a.sdt", "notes.txt"}));
+    dialog.hide();
+}
+
+void TestLayout::timer() {
+    QCOMPARE(w->timSecond->interval(), 100);
+}
+
+// ---- UpDown
+
+void TestLayout::upDownSteps_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("upper"); // which arrow is clicked
+    QTest::addColumn<int>("expected");
+    QTest::newRow("up") << 1 << true << 2;
+    QTest::newRow("down") << 1 << false << 0;
+    QTest::newRow("down at 0 stays") << 0 << false << 0;
+    QTest::newRow("up at 999 does not wrap") << 999 << true << 999;
+}
+
+void TestLayout::upDownSteps() {
+    QFETCH(int, start);
+    QFETCH(bool, upper);
+    QFETCH(int, expected);
+    UpDown upDown(nullptr);
+    upDown.resize(16, 22);
+    upDown.setPosition(start);
+    int seen = -1;
+    QSignalSpy clicks(&upDown, &UpDown::clicked);
+    connect(&upDown, &UpDown::clicked, this, [&] { seen = upDown.position(); });
+    QTest::mouseClick(&upDown, Qt::LeftButton, {}, QPoint(8, upper ? 4 : 17));
+    QCOMPARE(upDown.position(), expected);
+    // The handler reads the new position; a click that cannot move it reports nothing.
+    QCOMPARE(clicks.count(), expected != start ? 1 : 0);
+    if (expected != start)
+        QCOMPARE(seen, expected);
+
+    upDown.setPosition(1500);
+    QCOMPARE(upDown.position(), 999);
+    upDown.setPosition(-3);
+    QCOMPARE(upDown.position(), 0);
+}
+
+void TestLayout::upDownRepeatsWhileHeld() {
+    UpDown upDown(nullptr);
+    upDown.resize(16, 22);
+    upDown.setPosition(10);
+    QTest::mousePress(&upDown, Qt::LeftButton, {}, QPoint(8, 4));
+    QCOMPARE(upDown.position(), 11);
+    QTRY_VERIFY(upDown.position() >= 13);
+    QTest::mouseRelease(&upDown, Qt::LeftButton, {}, QPoint(8, 4));
+    const int released = upDown.position();
+    QTest::qWait(300);
+    QCOMPARE(upDown.position(), released);
+}
+
+void TestLayout::pictureBoxReportsPresses() {
+    PictureBox box(QSize(48, 48), nullptr);
+    QSignalSpy presses(&box, &PictureBox::mouseDown);
+    QTest::mousePress(&box, Qt::RightButton, {}, QPoint(30, 41));
+    QCOMPARE(presses.count(), 1);
+    QCOMPARE(presses[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+    QCOMPARE(presses[0][1].toInt(), 30);
+    QCOMPARE(presses[0][2].toInt(), 41);
+}
+
+// ---- Check marks owned by the handler
+
+void TestLayout::ownedCheckMarkIsTheHandlers_data() {
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("handlerSets"); // the mark the handler wants
+    QTest::newRow("handler leaves it unchecked") << false << false;
+    QTest::newRow("handler checks it") << false << true;
+    QTest::newRow("handler leaves it checked") << true << true;
+    QTest::newRow("handler unchecks it") << true << false;
+}
+
+void TestLayout::ownedCheckMarkIsTheHandlers() {
+    QFETCH(bool, before);
+    QFETCH(bool, handlerSets);
+    QAction action;
+    action.setCheckable(true);
+    action.setChecked(before);
+    bool seen = !before;
+    connectOwnedCheck(&action, this, [&] {
+        seen = action.isChecked();
+        if (handlerSets != before)
+            action.setChecked(handlerSets);
+    });
+    action.trigger();
+    QCOMPARE(seen, before);
+    QCOMPARE(action.isChecked(), handlerSets);
+}
+
+QTEST_MAIN(TestLayout)
+#include "test_layout.moc"

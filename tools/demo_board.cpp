@@ -1,0 +1,46 @@
+// Opens the game window showing every sprite, for looking at the real window:
+// a stage play with blocks and diamonds, the player, the four player views and the five break
+// frames along the bottom row, the score panel filled in and a banner on the board.
+// Usage: demo_board [ROWS COLS]   (a smaller stage shrinks the board panel; default 16 20)
+#include "window/mainwindow.h"
+#include "window/common.h"
+#include "window/widgets.h"
+
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    TfmMainQuandor window;
+    window.FRows = argc > 2 ? QString(argv[1]).toInt() : 16;
+    window.FCols = argc > 2 ? QString(argv[2]).toInt() : 20;
+    for (int x = 0; x < 20; ++x) {
+        window.FBoard[0][x] = quandor::CellBlock;
+        window.FBoard[2][x] = x % 2 ? quandor::CellDiamond : quandor::CellBlock;
+    }
+    window.FBoard[4][4] = 3; // no picture
+    window.FPlayerX = 3;
+    window.FPlayerY = 4;
+    window.FPlaying = true;
+    window.ClearScreens();
+    window.DrawBoard();
+    for (int sprite = SprPlayerDown; sprite < SprBreakFirst + BreakFrames; ++sprite)
+        window.DrawTile(1 + sprite, window.FRows - 1, sprite);
+
+    window.lblTitle1->show();
+    window.lblTitle2->show();
+    window.lblTitle3->show();
+    window.pnlPlay->show();
+    window.DrawNumber(110, 8, 12);
+    window.DrawNumber(66, 30, 7);
+    window.DrawSlash(99, 30);
+    window.DrawNumber(110, 30, 300);
+    window.DrawNumber(66, 52, 0);
+    window.DrawSlash(99, 52);
+    window.DrawNumber(110, 52, 15);
+    window.lblMessageF->setText(QStringLiteral("ステージ 12 スタート!!"));
+    window.lblMessageB->setText(window.lblMessageF->text());
+
+    window.show();
+    return app.exec();
+}
