@@ -1,9 +1,9 @@
 // How much drawing and repainting add to the waits that pace a hit's animation. Three runs of
 // each animation: with the seam of the running program, with its drawing alone (no waits), and
 // with its waits alone (nothing drawn), which shows how far sleeping itself overshoots here.
+#include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
-#include "window/common.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // a stage play with blocks and diamonds, the player, the four player views and the five break
 // frames along the bottom row, the score panel filled in and a banner on the board.
 // Usage: demo_board [ROWS COLS]   (a smaller stage shrinks the board panel; default 16 20)
-#include "window/mainwindow.h"
 #include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QApplication>

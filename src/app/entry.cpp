@@ -1,7 +1,7 @@
-#include "window/appicon.h"
-#include "window/mainwindow.h"
 #include "app/singleinstance.h"
+#include "window/appicon.h"
 #include "window/common.h"
+#include "window/mainwindow.h"
 
 #include <QApplication>
 

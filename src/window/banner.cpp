@@ -1,8 +1,8 @@
 // The banner: one line of text with a drop shadow across the board, shown for a fixed time, and
 // the labels that follow the board panel from outside it.
+#include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
-#include "window/common.h"
 #include "window/widgets.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 // The board view: sprites copied cell by cell from the sprite sheet into the board picture.
-#include "window/mainwindow.h"
 #include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QFrame>

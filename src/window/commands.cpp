@@ -1,11 +1,11 @@
 // The commands of the main window and the flow of a play: window creation, Start, Give up,
 // Pause, About, Help and Exit, and the setting up of each stage.
+#include "core/board.h"
+#include "core/stageline.h"
+#include "window/common.h"
 #include "window/helpwindow.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
-#include "window/common.h"
-#include "core/board.h"
-#include "core/stageline.h"
 #include "window/widgets.h"
 
 #include <QAction>

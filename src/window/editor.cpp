@@ -1,8 +1,8 @@
 // The stage editor: one 16 x 20 stage built on the board itself, checked before it is played or
 // saved, and opened from or saved to any stage file.
-#include "window/mainwindow.h"
-#include "window/common.h"
 #include "core/stageline.h"
+#include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // The hit: the block in front of the player flies or breaks, animated cell by cell on the board,
 // and a hit that changed the board is counted and judged: dead end, play on, or stage cleared.
-#include "window/mainwindow.h"
-#include "window/seam.h"
+#include "core/rules.h"
 #include "window/common.h"
 #include "window/countlist.h"
-#include "core/rules.h"
+#include "window/mainwindow.h"
+#include "window/seam.h"
 #include "window/widgets.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The keyboard and the on-screen play buttons: turning and stepping the player, and the hit.
-#include "window/mainwindow.h"
 #include "core/rules.h"
+#include "window/mainwindow.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>

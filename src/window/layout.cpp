@@ -1,6 +1,6 @@
 // The main window's fixed layout: every component at its pixel place, the menus and the dialogs.
-#include "window/mainwindow.h"
 #include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QApplication>

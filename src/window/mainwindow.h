@@ -2,8 +2,8 @@
 // the commands. The rules themselves live in the toolkit-free core (src/core).
 #pragma once
 
-#include "window/linelist.h"
 #include "core/board.h"
+#include "window/linelist.h"
 
 #include <QMainWindow>
 #include <string>

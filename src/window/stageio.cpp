@@ -1,9 +1,9 @@
 // The window's side of the stage data: parsing the current stage line into the game state, and
 // reading and writing stage files, with the messages that report a failure.
-#include "window/mainwindow.h"
 #include "core/rules.h"
 #include "core/stagefile.h"
 #include "core/stageline.h"
+#include "window/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>

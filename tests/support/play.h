@@ -2,10 +2,10 @@
 // Start from the window's own stage file, as the user would.
 #pragma once
 
-#include "window/mainwindow.h"
 #include "core/stagefile.h"
 #include "core/stageline.h"
 #include "support/fakeseam.h"
+#include "window/mainwindow.h"
 
 #include <QFile>
 #include <QLabel>

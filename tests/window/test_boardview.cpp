@@ -1,9 +1,9 @@
 // The board view: sprites copied into board cells, erased cells, the board panel's size and
 // what the window shows of the board picture.
-#include "window/mainwindow.h"
-#include "window/common.h"
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
+#include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QFrame>

@@ -1,12 +1,12 @@
 // The stage clock: the seconds shown beside the time limit, the time-out, and the time that
 // Pause and the About box keep off the clock.
-#include "window/mainwindow.h"
-#include "window/common.h"
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
 #include "support/programstagefile.h"
 #include "support/sevensegment.h"
+#include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QAction>

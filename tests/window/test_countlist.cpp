@@ -1,6 +1,6 @@
 // The solution list dialog: its layout, keyboard behaviour and the copy to the clipboard.
-#include "window/countlist.h"
 #include "support/modal.h"
+#include "window/countlist.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>

@@ -1,13 +1,13 @@
 // The stage editor: switching it on and off, editing cells, the player and the limits, the checks
 // before a stage is stored, the test play, and opening and saving stage files.
-#include "window/mainwindow.h"
-#include "window/common.h"
 #include "core/stagefile.h"
 #include "core/stageline.h"
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
 #include "support/modal.h"
 #include "support/modalsequence.h"
+#include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 // The help window: it opens on the contents, its index and search lead to topics, every link of
 // the pages leads somewhere, and a missing help folder or page is reported inside the window.
+#include "support/fakeseam.h"
 #include "window/helpwindow.h"
 #include "window/mainwindow.h"
-#include "support/fakeseam.h"
 
 #include <QAction>
 #include <QApplication>

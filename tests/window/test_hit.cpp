@@ -1,8 +1,8 @@
 // The hit in the window: the flight and the break as they are drawn and paced, the solution line,
 // and hits that change nothing.
-#include "window/common.h"
 #include "support/boardtext.h"
 #include "support/play.h"
+#include "window/common.h"
 #include "window/widgets.h"
 
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 // The keyboard and the play buttons: turning and stepping the player, what each state lets
 // through, and keys reaching the game before any widget.
-#include "window/helpwindow.h"
-#include "window/mainwindow.h"
-#include "window/common.h"
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
+#include "window/common.h"
+#include "window/helpwindow.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QAction>

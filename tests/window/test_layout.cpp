@@ -1,7 +1,7 @@
 // The main window's fixed layout: places, texts, fonts, menus, dialogs and its small widgets.
-#include "window/mainwindow.h"
-#include "window/common.h"
 #include "support/fakeseam.h"
+#include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // What follows a hit that changed the board: the move is counted and the board judged; a dead end
 // ends the play, a cleared stage shows the solution list when it was solved with moves to spare
 // (or in a test play) and leads to the next stage or ends the play.
-#include "window/countlist.h"
 #include "support/boardtext.h"
 #include "support/modal.h"
 #include "support/play.h"
+#include "window/countlist.h"
 
 #include <QAction>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 // Start, Give up, Pause and Exit: the banners and waits of a play, the state of every command
 // and panel element in each state of the window, and the question for the stage number.
-#include "window/mainwindow.h"
-#include "window/common.h"
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
 #include "support/programstagefile.h"
 #include "support/sevensegment.h"
+#include "window/common.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QAction>

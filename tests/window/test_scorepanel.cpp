@@ -1,7 +1,7 @@
 // The score panel's digits and slash, pixel for pixel on the score picture.
-#include "window/mainwindow.h"
 #include "support/fakeseam.h"
 #include "support/sevensegment.h"
+#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QTest>

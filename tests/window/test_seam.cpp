@@ -1,7 +1,7 @@
 // The real seam's immediate repaint: what was made visible before a blocking wait is on screen.
+#include "support/programstagefile.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
-#include "support/programstagefile.h"
 
 #include <QTest>
 #include <QToolButton>

@@ -1,11 +1,11 @@
 // The window's files as the system sees them: nothing written but the stage files the user saves,
 // the stage file beside a program whose folder name is not UTF-8, and saving where the user may
 // not write.
-#include "window/mainwindow.h"
 #include "core/stagefile.h"
 #include "core/stageline.h"
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
+#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
