@@ -1,32 +1,26 @@
 #include "core/rules.h"
 
+#include <tuple>
+
 namespace quandor {
 
-namespace {
-
-int at(const Board& board, Cell c) {
-    return board[c.y][c.x];
-}
-
-} // namespace
-
-PlayerMove movePlayer(const Board& board, int rows, int cols, Cell player, int facing, int d) {
+PlayerMove movePlayer(const Stage& stage, Cell player, int facing, int d) {
     PlayerMove move{d, player, d != facing, false};
     const Cell next = neighbour(player, d);
-    if (insideStage(next, rows, cols) && at(board, next) == CellEmpty) {
+    if (stage.inside(next) && stage.at(next) == CellEmpty) {
         move.position = next;
         move.stepped = true;
     }
     return move;
 }
 
-bool playerCellFree(const Board& board, Cell player) {
-    return board[player.y][player.x] == CellEmpty;
+bool playerCellFree(const Stage& stage) {
+    return stage.at(stage.player) == CellEmpty;
 }
 
-std::optional<Cell> hitTarget(int rows, int cols, Cell player, int direction) {
+std::optional<Cell> hitTarget(const Stage& stage, Cell player, int direction) {
     const Cell target = neighbour(player, direction);
-    if (!insideStage(target, rows, cols))
+    if (!stage.inside(target))
         return std::nullopt;
     return target;
 }
@@ -38,20 +32,20 @@ Cell HitPlan::flightCell(int step) const {
     return c;
 }
 
-HitPlan planHit(const Board& board, int rows, int cols, Cell player, int direction) {
+HitPlan planHit(const Stage& stage, Cell player, int direction) {
     HitPlan plan;
     plan.direction = direction;
-    const auto target = hitTarget(rows, cols, player, direction);
-    if (!target || at(board, *target) == CellEmpty)
+    const auto target = hitTarget(stage, player, direction);
+    if (!target || stage.at(*target) == CellEmpty)
         return plan;
     plan.target = *target;
     // Count the free cells behind the target; a grey block with none breaks, anything else flies
     // as far as it can, possibly nowhere.
-    for (Cell c = neighbour(*target, direction);
-         insideStage(c, rows, cols) && at(board, c) == CellEmpty; c = neighbour(c, direction))
+    for (Cell c = neighbour(*target, direction); stage.inside(c) && stage.at(c) == CellEmpty;
+         c = neighbour(c, direction))
         ++plan.distance;
     plan.kind =
-        at(board, *target) == CellBlock && plan.distance == 0 ? HitKind::Break : HitKind::Fly;
+        stage.at(*target) == CellBlock && plan.distance == 0 ? HitKind::Break : HitKind::Fly;
     return plan;
 }
 
@@ -72,7 +66,8 @@ std::string solutionLine(Cell player, int direction, HitKind kind) {
            sides[direction] + "のブロックを" + (kind == HitKind::Break ? "壊す" : "飛ばす");
 }
 
-bool checkBoard(const Board& board, int rows, int cols, int moveCount, int moveLimit, bool& won) {
+bool checkBoard(const Stage& stage, int moveCount, bool& won) {
+    const auto& [rows, cols, board] = std::tie(stage.rows, stage.cols, stage.board);
     int edgeContacts = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -92,7 +87,8 @@ bool checkBoard(const Board& board, int rows, int cols, int moveCount, int moveL
                 won = true;
         }
     }
-    return !(edgeContacts > 1 || moveCount > moveLimit || (moveCount == moveLimit && !won));
+    return !(edgeContacts > 1 || moveCount > stage.moveLimit ||
+             (moveCount == stage.moveLimit && !won));
 }
 
 } // namespace quandor

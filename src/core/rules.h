@@ -2,7 +2,7 @@
 // never draw or wait, so the window, the command-line tool and the solver share them.
 #pragma once
 
-#include "core/board.h"
+#include "core/stage.h"
 
 #include <optional>
 #include <string>
@@ -17,14 +17,14 @@ struct PlayerMove {
 };
 
 // One arrow press: turn to face d, and step when the cell that way is on the stage and empty.
-PlayerMove movePlayer(const Board& board, int rows, int cols, Cell player, int facing, int d);
+PlayerMove movePlayer(const Stage& stage, Cell player, int facing, int d);
 
-// False when the player stands on an occupied cell: such a stage cannot be played, since stepping
+// False when the player starts on an occupied cell: such a stage cannot be played, since stepping
 // off would leave behind a block that was never drawn.
-bool playerCellFree(const Board& board, Cell player);
+bool playerCellFree(const Stage& stage);
 
 // The cell in front of the player, or nothing at the stage's edge.
-std::optional<Cell> hitTarget(int rows, int cols, Cell player, int direction);
+std::optional<Cell> hitTarget(const Stage& stage, Cell player, int direction);
 
 enum class HitKind { None, Break, Fly };
 
@@ -40,7 +40,7 @@ struct HitPlan {
     Cell flightCell(int step) const;
 };
 
-HitPlan planHit(const Board& board, int rows, int cols, Cell player, int direction);
+HitPlan planHit(const Stage& stage, Cell player, int direction);
 
 // Applies the whole plan at once: the broken cell empties, a flying block lands at its end.
 void applyHit(Board& board, const HitPlan& plan);
@@ -48,8 +48,9 @@ void applyHit(Board& board, const HitPlan& plan);
 // "X=3,Y=5,上のブロックを壊す": the player's 1-based position and what the hit did.
 std::string solutionLine(Cell player, int direction, HitKind kind);
 
-// False for a dead end: two or more diamond contacts with the stage's edges, or the moves used up
-// without a line. Sets won (never clears it) when three diamonds stand in a row or a column.
-bool checkBoard(const Board& board, int rows, int cols, int moveCount, int moveLimit, bool& won);
+// False for a dead end: two or more diamond contacts with the stage's edges, or the stage's moves
+// used up without a line. Sets won (never clears it) when three diamonds stand in a row or a
+// column.
+bool checkBoard(const Stage& stage, int moveCount, bool& won);
 
 } // namespace quandor

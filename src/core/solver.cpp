@@ -689,28 +689,27 @@ std::vector<int> walkTo(const Board& board, int rows, int cols, Cell from, Cell 
     return steps;
 }
 
-std::vector<SolutionHit> playHits(Board board, int rows, int cols, Cell start,
-                                  const std::vector<std::uint16_t>& hits) {
+std::vector<SolutionHit> playHits(Stage stage, const std::vector<std::uint16_t>& hits) {
     std::vector<SolutionHit> played;
-    Cell player = start;
+    Cell player = stage.player;
     int facing = DirDown;
     for (const std::uint16_t code : hits) {
-        SolutionHit hit{cellAt(code / 4, cols), code % 4, HitKind::None, {}};
+        SolutionHit hit{cellAt(code / 4, stage.cols), code % 4, HitKind::None, {}};
         const auto press = [&](int d) {
-            const PlayerMove move = movePlayer(board, rows, cols, player, facing, d);
+            const PlayerMove move = movePlayer(stage, player, facing, d);
             player = move.position;
             facing = move.direction;
             hit.keys.push_back(d);
         };
-        for (const int d : walkTo(board, rows, cols, player, hit.player))
+        for (const int d : walkTo(stage.board, stage.rows, stage.cols, player, hit.player))
             press(d);
         // The block blocks the step, so this press only turns the player.
         if (facing != hit.direction)
             press(hit.direction);
-        const HitPlan plan = planHit(board, rows, cols, player, facing);
+        const HitPlan plan = planHit(stage, player, facing);
         hit.kind = plan.kind;
         hit.keys.push_back(KeyHit);
-        applyHit(board, plan);
+        applyHit(stage.board, plan);
         played.push_back(std::move(hit));
     }
     return played;
@@ -804,19 +803,19 @@ the moves left, nor when it was searched before with as many moves left. */
 
 class Search {
 public:
-    Search(const Board& board, int rows, int cols, Cell start, int moveLimit,
-           const SolveBudget& budget, Solution& solution)
-        : board_(board), rows_(rows), cols_(cols), moveLimit_(moveLimit), budget_(budget),
-          solution_(solution), bound_(board_, rows, cols),
-          cellBytes_(static_cast<std::size_t>(rows * cols + 3) / 4), seen_(cellBytes_ + 2),
+    Search(const Stage& stage, const SolveBudget& budget, Solution& solution)
+        : stage_(stage), rows_(stage.rows), cols_(stage.cols), moveLimit_(stage.moveLimit),
+          budget_(budget), solution_(solution), bound_(board_, rows_, cols_),
+          cellBytes_(static_cast<std::size_t>(rows_ * cols_ + 3) / 4), seen_(cellBytes_ + 2),
           started_(std::chrono::steady_clock::now()),
-          spares_(static_cast<std::size_t>(moveLimit) + 1),
-          befores_(static_cast<std::size_t>(moveLimit) + 1) {
+          spares_(static_cast<std::size_t>(moveLimit_) + 1),
+          befores_(static_cast<std::size_t>(moveLimit_) + 1) {
+        const int rows = rows_, cols = cols_;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 if (board_[r][c] == CellDiamond)
                     diamonds_.push_back({c, r}); // in the order of their cells
-        const CellBits region = regionOf(emptyCells(board_, rows, cols), rows, start);
+        const CellBits region = regionOf(emptyCells(board_, rows, cols), rows, stage.player);
         rootKey_.assign(cellBytes_ + 2, 0);
         for (int r = 0, k = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c, ++k)
@@ -827,7 +826,7 @@ public:
 
     // The fewest moves, or a proof that none within the limit clear the stage, or Undecided
     // when the budget ran out first.
-    void run(const Board& start, Cell player) {
+    void run(const Stage& start) {
         for (int moves = 1; moves <= moveLimit_; ++moves) {
             moves_ = moves;
             cut_ = false;
@@ -842,7 +841,7 @@ public:
             }
             if (outcome == Outcome::Found) {
                 solution_.verdict = Verdict::Solved;
-                solution_.hits = playHits(start, rows_, cols_, player, path_);
+                solution_.hits = playHits(start, path_);
                 return;
             }
             solution_.searchedMoves = moves;
@@ -946,7 +945,7 @@ private:
                         facing = blocks[y] >> 1;
                     for (std::uint32_t bits = region[y] & facing; bits != 0; bits &= bits - 1) {
                         const Cell player{std::countr_zero(bits), y};
-                        const HitPlan plan = planHit(board_, rows_, cols_, player, d);
+                        const HitPlan plan = planHit(stage_, player, d);
                         if (!plan.changesBoard())
                             continue;
                         after = key;
@@ -975,7 +974,7 @@ private:
         bool won = false;
         // A grey hit leaves the diamonds where they are: the board check can only tell that the
         // moves are used up, and then none are left to search.
-        if (!diamondHit || checkBoard(board_, rows_, cols_, made + 1, moveLimit_, won)) {
+        if (!diamondHit || checkBoard(stage_, made + 1, won)) {
             path_.push_back(
                 static_cast<std::uint16_t>((player.y * cols_ + player.x) * 4 + plan.direction));
             if (won)
@@ -1026,10 +1025,11 @@ private:
         return outcome;
     }
 
-    Board board_;
-    int rows_;
-    int cols_;
-    int moveLimit_;
+    Stage stage_; // its board as the search stands
+    Board& board_ = stage_.board;
+    const int rows_;
+    const int cols_;
+    const int moveLimit_;
     const SolveBudget& budget_;
     Solution& solution_;
     LineBound bound_;
@@ -1055,22 +1055,21 @@ private:
 
 } // namespace
 
-Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit,
-                    const SolveBudget& budget) {
+Solution solveStage(const Stage& stage, const SolveBudget& budget) {
     Solution solution;
     // The start is where the player's region grows from, and the game refuses such a stage.
-    if (!insideStage(start, rows, cols) || !playerCellFree(board, start)) {
+    if (!stage.inside(stage.player) || !playerCellFree(stage)) {
         solution.verdict = Verdict::Unplayable;
         return solution;
     }
     bool won = false;
-    if (!checkBoard(board, rows, cols, 0, moveLimit, won))
+    if (!checkBoard(stage, 0, won))
         return solution;
     if (won) {
         solution.verdict = Verdict::Solved;
         return solution;
     }
-    Search(board, rows, cols, start, moveLimit, budget, solution).run(board, start);
+    Search(stage, budget, solution).run(stage);
     return solution;
 }
 

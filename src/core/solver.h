@@ -48,12 +48,11 @@ struct SolveBudget {
     std::function<void(int moves, std::int64_t explored)> progress;
 };
 
-// Searches every play from the player at start, facing down, within one move more at a time, so
-// the first play found has the fewest moves. Walking is free, so a position is the board and the
-// region the player can walk in. Hits that change nothing are no moves and are skipped; dead ends
-// are never expanded, nor positions whose diamonds are too far from a line for the moves left, nor
-// positions already searched with as many moves left.
-Solution solveStage(const Board& board, int rows, int cols, Cell start, int moveLimit,
-                    const SolveBudget& budget = {});
+// Searches every play from the player at the stage's start, facing down, within one move more at a
+// time, so the first play found has the fewest moves. Walking is free, so a position is the board
+// and the region the player can walk in. Hits that change nothing are no moves and are skipped;
+// dead ends are never expanded, nor positions whose diamonds are too far from a line for the moves
+// left, nor positions already searched with as many moves left.
+Solution solveStage(const Stage& stage, const SolveBudget& budget = {});
 
 } // namespace quandor

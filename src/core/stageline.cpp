@@ -44,29 +44,30 @@ std::string blankStageLine() {
     return "1620" + std::string(330, '0');
 }
 
-std::string stageLine(int rows, int cols, int playerY, int playerX, int moveLimit, int timeLimit,
-                      const Board& board) {
+std::string stageLine(const Stage& stage) {
     char header[32];
-    std::snprintf(header, sizeof header, "%.2d%.2d%.2d%.2d%.3d%.3d", rows, cols, playerY, playerX,
-                  moveLimit, timeLimit);
+    std::snprintf(header, sizeof header, "%.2d%.2d%.2d%.2d%.3d%.3d", stage.rows, stage.cols,
+                  stage.player.y, stage.player.x, stage.moveLimit, stage.timeLimit);
     std::string line = header;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            line += std::to_string(board[r][c]);
+    for (int r = 0; r < stage.rows; ++r)
+        for (int c = 0; c < stage.cols; ++c)
+            line += std::to_string(stage.board[r][c]);
     return line;
 }
 
-std::string editorStageLine(int playerY, int playerX, int moveLimit, int timeLimit,
-                            const Board& board) {
-    return stageLine(MaxRows, MaxCols, playerY, playerX, moveLimit, timeLimit, board);
+std::string editorStageLine(const Stage& stage) {
+    Stage whole = stage;
+    whole.rows = MaxRows;
+    whole.cols = MaxCols;
+    return stageLine(whole);
 }
 
-bool parseStageLine(std::string_view line, StageFields target) {
+bool parseStageLine(std::string_view line, Stage& target) {
     constexpr int anyValue = 1 << 30;
     if (!assign(line, PosRows, 2, 1, MaxRows, target.rows) ||
         !assign(line, PosCols, 2, 1, MaxCols, target.cols) ||
-        !assign(line, PosPlayerY, 2, 0, target.rows - 1, target.playerY) ||
-        !assign(line, PosPlayerX, 2, 0, target.cols - 1, target.playerX) ||
+        !assign(line, PosPlayerY, 2, 0, target.rows - 1, target.player.y) ||
+        !assign(line, PosPlayerX, 2, 0, target.cols - 1, target.player.x) ||
         !assign(line, PosMoveLimit, 3, -anyValue, anyValue, target.moveLimit) ||
         !assign(line, PosTimeLimit, 3, -anyValue, anyValue, target.timeLimit))
         return false;

@@ -1,7 +1,7 @@
 // The text form of a stage: a line of digits with a fixed header and one digit per cell.
 #pragma once
 
-#include "core/board.h"
+#include "core/stage.h"
 
 #include <optional>
 #include <string>
@@ -18,17 +18,6 @@ constexpr int PosMoveLimit = 9;
 constexpr int PosTimeLimit = 12;
 constexpr int PosCells = 15;
 
-// Where a parse puts what it reads: the caller's own game-state fields.
-struct StageFields {
-    int& rows;
-    int& cols;
-    int& playerY;
-    int& playerX;
-    int& moveLimit;
-    int& timeLimit;
-    Board& board;
-};
-
 // The field of width characters at 1-based position pos as a decimal integer with an optional
 // sign; nothing when it is empty or not such a number.
 std::optional<int> lineField(std::string_view line, int pos, int width);
@@ -37,17 +26,15 @@ std::optional<int> lineField(std::string_view line, int pos, int width);
 std::string blankStageLine();
 
 // The line of a stage of rows x cols cells, each row as wide as the stage.
-std::string stageLine(int rows, int cols, int playerY, int playerX, int moveLimit, int timeLimit,
-                      const Board& board);
+std::string stageLine(const Stage& stage);
 
-// The editor's line: always 16 x 20, every cell of the board.
-std::string editorStageLine(int playerY, int playerX, int moveLimit, int timeLimit,
-                            const Board& board);
+// The editor's line: always 16 x 20, every cell of the board, whatever the stage's size.
+std::string editorStageLine(const Stage& stage);
 
 // Assigns the fields one by one, each right after its own conversion; on a failure the fields
 // assigned before it keep their new values and the rest keep their old ones. A header that cannot
 // describe a stage on the board (rows outside 1-16, columns outside 1-20, player off the stage)
 // fails like a field that does not convert. Cells outside the stage are never touched.
-bool parseStageLine(std::string_view line, StageFields target);
+bool parseStageLine(std::string_view line, Stage& target);
 
 } // namespace quandor

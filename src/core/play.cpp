@@ -1,0 +1,120 @@
+#include "core/play.h"
+
+#include "core/stageline.h"
+
+namespace quandor {
+
+std::string Play::stageLine(int number) const {
+    return number >= 0 && number < static_cast<int>(stages.size())
+               ? stages[static_cast<std::size_t>(number)]
+               : std::string();
+}
+
+bool Play::beginStage() {
+    direction = DirDown;
+    elapsed = 0;
+    moveCount = 0;
+    const bool parsed = parseStageLine(stageLine(stageNo), stage);
+    player = stage.player;
+    return parsed && playerCellFree(stage);
+}
+
+PlayerMove Play::press(int d) {
+    const PlayerMove move = movePlayer(stage, player, direction, d);
+    direction = move.direction;
+    player = move.position;
+    return move;
+}
+
+HitResult Play::hit(bool testPlay) {
+    HitResult result;
+    if (!playing)
+        return result;
+    result.plan = planHit(stage, player, direction);
+    if (result.plan.kind == HitKind::None)
+        return result;
+    // Also for a diamond that cannot move: the list shows every hit made.
+    result.solutionLine = solutionLine(player, direction, result.plan.kind);
+    if (!result.plan.changesBoard())
+        return result;
+    applyHit(stage.board, result.plan);
+    result.counted = true;
+    ++moveCount;
+    bool won = false;
+    if (!checkBoard(stage, moveCount, won)) {
+        result.outcome = Outcome::DeadEnd;
+        playing = false;
+    } else if (won) {
+        result.outcome = Outcome::Cleared;
+        result.solutionListDue = testPlay || moveCount < stage.moveLimit;
+        // No time runs out behind the solution list or the banners that follow.
+        clockRunning = false;
+    }
+    return result;
+}
+
+void Play::nextStage() {
+    ++stageNo;
+    // Assigned, not raised: clearing an earlier stage chosen at Start lowers it again.
+    reachedStageNo = stageNo;
+}
+
+bool Play::giveUp() {
+    const bool wasPlaying = playing;
+    playing = false;
+    clockRunning = false;
+    stage.rows = MaxRows;
+    stage.cols = MaxCols;
+    return wasPlaying;
+}
+
+void Play::startClock(std::int64_t nowMs) {
+    startTime = nowMs;
+    clockRunning = true;
+}
+
+void Play::suspendClock(std::int64_t nowMs) {
+    pauseTime = nowMs;
+    clockRunning = false;
+}
+
+void Play::resumeClock(std::int64_t nowMs) {
+    if (!clockRunning)
+        startTime += nowMs - pauseTime;
+    clockRunning = true;
+}
+
+ClockTick Play::tick(std::int64_t nowMs) {
+    ClockTick result;
+    // Worked out afresh at every tick from a clock that never jumps, so a late or lost tick
+    // loses nothing.
+    const auto seconds = static_cast<int>((nowMs - startTime) / 1000);
+    if (seconds != elapsed) {
+        elapsed = seconds;
+        result.elapsedChanged = true;
+    }
+    // At least, not only equal: a tick that comes late may skip the limit itself.
+    if (elapsed >= stage.timeLimit) {
+        result.timeOver = true;
+        playing = false;
+        clockRunning = false;
+    }
+    return result;
+}
+
+Stage Play::editedStage() const {
+    Stage edited = stage;
+    edited.player = player;
+    return edited;
+}
+
+std::optional<StageProblem> Play::storeEditedStage() {
+    moveCount = 0;
+    const Stage edited = editedStage();
+    const auto problem = stageProblem(edited);
+    if (!problem)
+        stages = {editorStageLine(edited)};
+    return problem;
+}
+
+} // namespace quandor

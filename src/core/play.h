@@ -1,0 +1,97 @@
+// One play: the stages of a stage file (or the one edited stage) played in order, and the state
+// of the stage on the board. The window feeds it key presses and clock readings and draws what it
+// returns; quandor-stages replays key presses through it. It never draws, waits or reads a clock.
+#pragma once
+
+#include "core/rules.h"
+#include "core/stage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quandor {
+
+enum class Outcome {
+    PlayOn,  // the hit changed nothing, or the stage goes on
+    DeadEnd, // the play is over
+    Cleared, // three diamonds in a line
+};
+
+struct HitResult {
+    HitPlan plan;             // HitKind::None: no block in front, nothing happened
+    std::string solutionLine; // the solution list's line for the hit; empty when none
+    bool counted = false;     // the hit changed the board, so it was a move
+    Outcome outcome = Outcome::PlayOn;
+    bool solutionListDue = false; // cleared, in a test play or with moves to spare
+};
+
+struct ClockTick {
+    bool elapsedChanged = false; // the seconds shown are out of date
+    bool timeOver = false;       // the play has ended
+};
+
+// The game-state fields of the window, by their names there:
+//   FRows, FCols, FMoveLimit, FTimeLimit   stage.rows, stage.cols, stage.moveLimit, stage.timeLimit
+//   FBoard                                 stage.board (as it stands now)
+//   FPlayerX, FPlayerY, FDirection         player.x, player.y, direction
+//   FPlaying, FStageNo, FReachedStageNo    playing, stageNo, reachedStageNo
+//   FStartTime, FPauseTime, FElapsed       startTime, pauseTime, elapsed
+//   FMoveCount                             moveCount
+//   memStageData (the stage list)          stages
+class Play {
+public:
+    std::vector<std::string> stages; // stage lines; reading past the end gives an empty line
+    Stage stage;                     // the stage on the board, its cells as they stand now
+    Cell player;
+    int direction = DirDown;
+    bool playing = false;
+    bool paused = false; // outlives a play: it is the pause command's check mark
+    int stageNo = 0;     // from 0
+    int reachedStageNo = 0;
+    std::int64_t startTime = 0; // milliseconds of a monotonic clock, as the caller reads it
+    std::int64_t pauseTime = 0;
+    bool clockRunning = false;
+    int elapsed = 0; // seconds
+    int moveCount = 0;
+
+    std::string stageLine(int number) const;
+
+    // Puts stage stageNo on the board, the player on its start facing down, nothing counted yet.
+    // False when its line does not parse or the player starts on an occupied cell; the fields the
+    // line did give keep their new values.
+    bool beginStage();
+
+    // An arrow press: the player turns to face d, and steps when the cell that way is free.
+    PlayerMove press(int d);
+
+    // The hit of a running play on the block in front of the player: applied to the board at once,
+    // counted when it changed the board, and judged. A dead end ends the play. testPlay: the
+    // edited stage is played, whose solution list is due at any clear.
+    HitResult hit(bool testPlay);
+
+    bool hasNextStage() const { return stageNo + 1 < static_cast<int>(stages.size()); }
+    // On to the next stage after a clear; it is then the reached stage, even below the one
+    // reached before. Call beginStage next.
+    void nextStage();
+
+    // Ends the play, if any; true when it was running. The board goes back to its full size.
+    bool giveUp();
+
+    // The stage clock, read by the caller from a clock that never jumps.
+    void startClock(std::int64_t nowMs);
+    void suspendClock(std::int64_t nowMs);
+    // The time suspended does not count; a clock that was never suspended (a stage started while
+    // the pause stayed checked) takes nothing from an old pause.
+    void resumeClock(std::int64_t nowMs);
+    // A time over ends the play and stops the clock.
+    ClockTick tick(std::int64_t nowMs);
+
+    // The stage being edited: the stage on the board, with the player where he stands now.
+    Stage editedStage() const;
+    // Checks the edited stage; when it passes, its editor line is the only stage. The moves are
+    // counted from 0 again, as the check judges the board before the first move.
+    std::optional<StageProblem> storeEditedStage();
+};
+
+} // namespace quandor

@@ -1,0 +1,55 @@
+#include "core/stage.h"
+
+#include "core/rules.h"
+
+#include <algorithm>
+
+namespace quandor {
+
+BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows) {
+    constexpr std::string_view marks = ".#*3"; // in the order of their values, 3 standing for 3
+    BoardDrawing drawing;
+    Stage& stage = drawing.stage;
+    stage.rows = static_cast<int>(rows.size());
+    stage.cols = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+    for (int y = 0; y < stage.rows; ++y) {
+        const std::string_view row = rows[static_cast<std::size_t>(y)];
+        drawing.even = drawing.even && static_cast<int>(row.size()) == stage.cols;
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            const char mark = row[static_cast<std::size_t>(x)];
+            const auto value = marks.find(mark);
+            if (mark == '@') {
+                ++drawing.players;
+                stage.player = {x, y};
+            } else if (value == std::string_view::npos) {
+                if (!drawing.unknown)
+                    drawing.unknown = Cell{x, y};
+            } else if (y < MaxRows && x < MaxCols) {
+                stage.board[y][x] = static_cast<int>(value);
+            }
+        }
+    }
+    return drawing;
+}
+
+std::optional<StageProblem> stageProblem(const Stage& stage) {
+    int diamonds = 0;
+    for (const auto& row : stage.board)
+        diamonds += static_cast<int>(std::count(row.begin(), row.end(), CellDiamond));
+    if (diamonds != 3)
+        return StageProblem::DiamondCount;
+    if (!playerCellFree(stage))
+        return StageProblem::PlayerOnBlock;
+    if (stage.moveLimit == 0)
+        return StageProblem::NoMoveLimit;
+    bool won = false;
+    if (!checkBoard(stage, 0, won))
+        return StageProblem::DeadEndAtStart;
+    if (won)
+        return StageProblem::LinedUpAtStart;
+    if (stage.timeLimit == 0)
+        return StageProblem::NoTimeLimit;
+    return std::nullopt;
+}
+
+} // namespace quandor

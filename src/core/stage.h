@@ -1,0 +1,51 @@
+// A stage: its size, the player's start, its limits and its cells. The stage line fills it, the
+// editor edits it, a play plays on a copy of it, the solver searches it.
+#pragma once
+
+#include "core/board.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quandor {
+
+struct Stage {
+    int rows = MaxRows;
+    int cols = MaxCols;
+    Cell player; // where the player starts
+    int moveLimit = 0;
+    int timeLimit = 0;
+    Board board{}; // only the first rows and columns are in play
+
+    bool inside(Cell c) const { return insideStage(c, rows, cols); }
+    int at(Cell c) const { return board[c.y][c.x]; }
+};
+
+// A board drawn as text, one string a row from the top: '.' empty, '#' grey block, '*' diamond,
+// '3' an obstacle without picture, '@' the player on an empty cell. Marks beyond 16 rows or 20
+// columns are counted but not kept.
+struct BoardDrawing {
+    Stage stage;                 // rows and columns as drawn; the player at the last '@'
+    int players = 0;             // how many '@'
+    bool even = true;            // every row as wide as the first
+    std::optional<Cell> unknown; // the first mark that is none of the above
+};
+
+BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows);
+
+// Why a stage cannot be played, checked in this order; the editor and the command-line tool word
+// them each in their own way.
+enum class StageProblem {
+    DiamondCount,   // not exactly three diamonds, over the whole 16 x 20 board
+    PlayerOnBlock,  // the player starts on an occupied cell
+    NoMoveLimit,    // a move limit of 0 would be judged a dead end at the start
+    DeadEndAtStart, // diamonds against the edges, or no moves to make
+    LinedUpAtStart, // three diamonds already in a line
+    NoTimeLimit,
+};
+
+std::optional<StageProblem> stageProblem(const Stage& stage);
+
+} // namespace quandor
