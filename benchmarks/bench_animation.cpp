@@ -29,15 +29,16 @@ public:
 
 // A full 16 x 20 stage with one grey block in the top row, the player left of it facing right.
 void setUp(TfmMainQuandor& w, int playerX) {
-    w.FRows = quandor::MaxRows;
-    w.FCols = quandor::MaxCols;
-    w.FBoard = {};
-    w.FBoard[0][playerX + 1] = quandor::CellBlock;
-    w.FPlayerX = playerX;
-    w.FPlayerY = 0;
-    w.FDirection = quandor::DirRight;
-    w.FMoveCount = 0;
-    w.FMoveLimit = 999; // the hit is judged, and the play goes on
+    w.play.stage.rows = quandor::MaxRows;
+    w.play.stage.cols = quandor::MaxCols;
+    w.play.stage.board = {};
+    w.play.stage.board[0][playerX + 1] = quandor::CellBlock;
+    w.play.player.x = playerX;
+    w.play.player.y = 0;
+    w.play.direction = quandor::DirRight;
+    w.play.moveCount = 0;
+    w.play.stage.moveLimit = 999; // the hit is judged, and the play goes on
+    w.play.playing = true;
     w.ClearScreens();
     w.DrawBoard();
 }
@@ -69,7 +70,7 @@ void measureHit(benchmark::State& state, Seam& seam, bool sleeps, int playerX, i
     QCoreApplication::processEvents(); // let the window come up before timing starts
     measure(
         state, nominalMs, sleeps ? nominalMs : 0, [&] { setUp(w, playerX); },
-        [&] { w.HitBlock(playerX + 1, 0); });
+        [&] { w.HitBlock(); });
 }
 
 void measureWaits(benchmark::State& state, int count, int ms) {

@@ -12,20 +12,20 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TfmMainQuandor window;
-    window.FRows = argc > 2 ? QString(argv[1]).toInt() : 16;
-    window.FCols = argc > 2 ? QString(argv[2]).toInt() : 20;
+    window.play.stage.rows = argc > 2 ? QString(argv[1]).toInt() : 16;
+    window.play.stage.cols = argc > 2 ? QString(argv[2]).toInt() : 20;
     for (int x = 0; x < 20; ++x) {
-        window.FBoard[0][x] = quandor::CellBlock;
-        window.FBoard[2][x] = x % 2 ? quandor::CellDiamond : quandor::CellBlock;
+        window.play.stage.board[0][x] = quandor::CellBlock;
+        window.play.stage.board[2][x] = x % 2 ? quandor::CellDiamond : quandor::CellBlock;
     }
-    window.FBoard[4][4] = 3; // no picture
-    window.FPlayerX = 3;
-    window.FPlayerY = 4;
-    window.FPlaying = true;
+    window.play.stage.board[4][4] = 3; // no picture
+    window.play.player.x = 3;
+    window.play.player.y = 4;
+    window.play.playing = true;
     window.ClearScreens();
     window.DrawBoard();
     for (int sprite = SprPlayerDown; sprite < SprBreakFirst + BreakFrames; ++sprite)
-        window.DrawTile(1 + sprite, window.FRows - 1, sprite);
+        window.DrawTile(1 + sprite, window.play.stage.rows - 1, sprite);
 
     window.lblTitle1->show();
     window.lblTitle2->show();

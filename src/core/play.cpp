@@ -14,6 +14,8 @@ bool Play::beginStage() {
     direction = DirDown;
     elapsed = 0;
     moveCount = 0;
+    // A line that fails before the player's fields leaves the player where he stands.
+    stage.player = player;
     const bool parsed = parseStageLine(stageLine(stageNo), stage);
     player = stage.player;
     return parsed && playerCellFree(stage);
@@ -100,6 +102,22 @@ ClockTick Play::tick(std::int64_t nowMs) {
         clockRunning = false;
     }
     return result;
+}
+
+bool Play::chooseStage(int number) {
+    if (number < 1 || number > reachedStageNo + 1)
+        return false;
+    stageNo = number - 1;
+    return true;
+}
+
+bool Play::editCell(Cell cell, int step) {
+    if (!insideStage(cell, MaxRows, MaxCols) || cell == player)
+        return false;
+    int& value = stage.board[cell.y][cell.x];
+    const int from = value >= CellEmpty && value <= CellDiamond ? value : CellEmpty;
+    value = (from + step + 3) % 3;
+    return true;
 }
 
 Stage Play::editedStage() const {

@@ -59,7 +59,7 @@ public:
 
     // Puts stage stageNo on the board, the player on its start facing down, nothing counted yet.
     // False when its line does not parse or the player starts on an occupied cell; the fields the
-    // line did give keep their new values.
+    // line did give keep their new values, the others (the player's too) their old ones.
     bool beginStage();
 
     // An arrow press: the player turns to face d, and steps when the cell that way is free.
@@ -86,6 +86,15 @@ public:
     void resumeClock(std::int64_t nowMs);
     // A time over ends the play and stops the clock.
     ClockTick tick(std::int64_t nowMs);
+
+    // The stage number the player chose at Start, from 1: any stage up to the one after the
+    // reached stage. False, and nothing changes, for any other number.
+    bool chooseStage(int number);
+
+    // An editor's click on a cell of the 16 x 20 board: step 1 turns empty into a grey block, a
+    // block into a diamond and a diamond into empty, step -1 the other way. An obstacle without
+    // picture counts as empty. False, and nothing changes, off the board or on the player.
+    bool editCell(Cell cell, int step);
 
     // The stage being edited: the stage on the board, with the player where he stands now.
     Stage editedStage() const;

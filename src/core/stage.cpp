@@ -32,6 +32,13 @@ BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows) {
     return drawing;
 }
 
+void clearOutside(Stage& stage) {
+    for (int r = 0; r < MaxRows; ++r)
+        for (int c = 0; c < MaxCols; ++c)
+            if (!stage.inside({c, r}))
+                stage.board[r][c] = CellEmpty;
+}
+
 std::optional<StageProblem> stageProblem(const Stage& stage) {
     int diamonds = 0;
     for (const auto& row : stage.board)

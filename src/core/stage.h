@@ -35,6 +35,9 @@ struct BoardDrawing {
 
 BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows);
 
+// Empties every cell of the board outside the stage's rows and columns.
+void clearOutside(Stage& stage);
+
 // Why a stage cannot be played, checked in this order; the editor and the command-line tool word
 // them each in their own way.
 enum class StageProblem {

@@ -32,7 +32,7 @@ QRect cellRect(int x, int y) {
 
 void TfmMainQuandor::ClearScreens() {
     const int border = 2 * pnlMain->frameWidth();
-    pnlMain->resize(CellSize * FCols + border, CellSize * FRows + border);
+    pnlMain->resize(CellSize * play.stage.cols + border, CellSize * play.stage.rows + border);
     // The picture keeps its full size; the widget shows only what fits inside the border.
     imgMain->setGeometry(pnlMain->contentsRect());
     SyncBoardLabels();
@@ -44,15 +44,11 @@ void TfmMainQuandor::ClearScreens() {
 
 void TfmMainQuandor::DrawBoard() {
     // The whole array, also beyond the stage: the panel's size decides what is seen.
-    for (int y = 0; y < quandor::MaxRows; ++y) {
-        for (int x = 0; x < quandor::MaxCols; ++x) {
-            if (FBoard[y][x] == quandor::CellBlock)
-                DrawTile(x, y, SprBlock);
-            else if (FBoard[y][x] == quandor::CellDiamond)
-                DrawTile(x, y, SprDiamond);
-        }
-    }
-    DrawTile(FPlayerX, FPlayerY, SprPlayerDown);
+    for (int y = 0; y < quandor::MaxRows; ++y)
+        for (int x = 0; x < quandor::MaxCols; ++x)
+            if (const auto sprite = cellSprite(play.stage.board[y][x]))
+                DrawTile(x, y, *sprite);
+    DrawTile(play.player.x, play.player.y, SprPlayerDown);
     pnlMain->show();
     SyncBoardLabels();
 }

@@ -39,7 +39,7 @@ bool askStageNo(TfmMainQuandor& w, Seam& seam) {
         QInputDialog dialog(&w);
         dialog.setWindowTitle(QStringLiteral("ステージの選択"));
         dialog.setLabelText(
-            QStringLiteral("ステージ番号を入力して下さい(1～%1)").arg(w.FReachedStageNo + 1));
+            QStringLiteral("ステージ番号を入力して下さい(1～%1)").arg(w.play.reachedStageNo + 1));
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(input);
         dialog.findChild<QLineEdit*>()->setMaxLength(255);
@@ -48,11 +48,8 @@ bool askStageNo(TfmMainQuandor& w, Seam& seam) {
         if (dialog.exec() != QDialog::Accepted)
             return false;
         input = dialog.textValue();
-        const auto number = stageNumberFrom(input);
-        if (number && *number >= 1 && *number <= w.FReachedStageNo + 1) {
-            w.FStageNo = *number - 1;
+        if (const auto number = stageNumberFrom(input); number && w.play.chooseStage(*number))
             return true;
-        }
     }
 }
 
@@ -62,7 +59,7 @@ bool askStageNo(TfmMainQuandor& w, Seam& seam) {
 
 void TfmMainQuandor::FormCreate() {
     setWindowTitle(QString::fromUtf8(AppTitle));
-    FReachedStageNo = 0;
+    play.reachedStageNo = 0;
     // The editor item inverts its own check mark, so this leaves editor mode off.
     mnuStageEdit->setChecked(true);
     mnuStageEditClick();
@@ -73,19 +70,19 @@ void TfmMainQuandor::FormCreate() {
 // ---- Start and the stages of a play
 
 void TfmMainQuandor::mnuStartClick() {
-    FStageNo = 0;
+    play.stageNo = 0;
     if (mnuStageEdit->isChecked()) {
         if (!StoreEditedStage())
             return;
     } else {
-        if (FReachedStageNo > 0 && !askStageNo(*this, seam))
+        if (play.reachedStageNo > 0 && !askStageNo(*this, seam))
             return;
         lblTitle1->show();
         if (!LoadStageFile(StageFilePath()))
             return;
     }
 
-    FPlaying = true;
+    play.playing = true;
     mnuStageEdit->setEnabled(false);
     mnuStageDataOpen->setEnabled(false);
     mnuStageDataSave->setEnabled(false);
@@ -104,31 +101,28 @@ void TfmMainQuandor::mnuStartClick() {
 }
 
 void TfmMainQuandor::StartStage() {
-    FDirection = quandor::DirDown;
-    FElapsed = 0;
-    FMoveCount = 0;
     if (!ParseStage()) {
-        FPlaying = false;
+        play.playing = false; // no give-up banner
         mnuGiveUpClick();
         return;
     }
     ClearScreens();
-    if (FStageNo > 0)
-        ShowBanner(QString(), 200);
+    if (play.stageNo > 0)
+        ShowBanner(QString(), BlankBannerMs);
 
     const bool testPlay = mnuStageEdit->isChecked();
     if (!testPlay)
-        DrawNumber(110, 8, FStageNo + 1);
-    DrawNumber(66, 30, 0);
-    DrawSlash(99, 30);
-    DrawNumber(110, 30, FTimeLimit);
-    DrawNumber(66, 52, 0);
-    DrawSlash(99, 52);
-    DrawNumber(110, 52, FMoveLimit);
+        DrawNumber(StageNoPos, play.stageNo + 1);
+    DrawNumber(ElapsedPos, 0);
+    DrawSlash(TimeSlashPos);
+    DrawNumber(TimeLimitPos, play.stage.timeLimit);
+    DrawNumber(MoveCountPos, 0);
+    DrawSlash(MoveSlashPos);
+    DrawNumber(MoveLimitPos, play.stage.moveLimit);
 
     ShowBanner(testPlay ? QStringLiteral("テストプレイスタート!!")
-                        : QStringLiteral("ステージ %1 スタート!!").arg(FStageNo + 1),
-               1000);
+                        : QStringLiteral("ステージ %1 スタート!!").arg(play.stageNo + 1),
+               StartBannerMs);
     ClearBanner();
     stbPanel0->clear();
     memCountList.clear();
@@ -140,9 +134,10 @@ void TfmMainQuandor::StartStage() {
 // ---- Give up: the one way back from every play
 
 void TfmMainQuandor::mnuGiveUpClick() {
-    if (FPlaying)
-        ShowBanner(QStringLiteral("ギブアップ!!"), 500);
-    FPlaying = false;
+    // A play that ended by itself has shown its own banner.
+    if (play.playing)
+        ShowBanner(QStringLiteral("ギブアップ!!"), GiveUpBannerMs);
+    play.giveUp();
     timSecond->stop();
 
     mnuStageEdit->setEnabled(true);
@@ -159,8 +154,6 @@ void TfmMainQuandor::mnuGiveUpClick() {
     ClearBanner();
     stbPanel0->clear();
 
-    FRows = quandor::MaxRows;
-    FCols = quandor::MaxCols;
     ClearScreens();
     if (mnuStageEdit->isChecked())
         ShowEditor();
@@ -175,22 +168,23 @@ void TfmMainQuandor::SyncButtons() {
 // ---- Pause, About, Help, Exit
 
 void TfmMainQuandor::mnuPauseClick() {
-    if (mnuPause->isChecked()) {
+    if (play.paused) {
         pnlMain->show();
         ResumeClock();
     } else {
         SuspendClock();
         pnlMain->hide();
     }
-    mnuPause->setChecked(!mnuPause->isChecked());
-    mnuGiveUp->setEnabled(!mnuPause->isChecked());
+    play.paused = !play.paused;
+    mnuPause->setChecked(play.paused);
+    mnuGiveUp->setEnabled(!play.paused);
     SyncButtons();
     SyncBoardLabels();
 }
 
 void TfmMainQuandor::mnuAboutClick() {
     // While the box is open the board is hidden, as in a pause, and the time does not count.
-    const bool holdPlay = !mnuPause->isChecked() && FPlaying;
+    const bool holdPlay = !play.paused && play.playing;
     if (holdPlay) {
         pnlMain->hide();
         SyncBoardLabels();

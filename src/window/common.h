@@ -1,6 +1,11 @@
 // Constants shared by the windows.
 #pragma once
 
+#include "core/board.h"
+
+#include <QPoint>
+#include <optional>
+
 inline constexpr const char* AppTitle = "Quandor";
 inline constexpr int AppVersion = 104; // the version times 100
 inline constexpr const char* AppCopyright = "Copyright (C) 2026 The Quandor developers";
@@ -16,3 +21,31 @@ inline constexpr int SprBlock = 4;
 inline constexpr int SprDiamond = 5;
 inline constexpr int SprBreakFirst = 6;
 inline constexpr int BreakFrames = 5;
+
+// The sprite that shows a cell's value; none for an empty cell and for an obstacle without
+// picture.
+inline constexpr std::optional<int> cellSprite(int value) {
+    if (value == quandor::CellBlock)
+        return SprBlock;
+    if (value == quandor::CellDiamond)
+        return SprDiamond;
+    return std::nullopt;
+}
+
+// Where the score panel shows its numbers (the left end of each) and its slashes.
+inline constexpr QPoint StageNoPos(110, 8);
+inline constexpr QPoint ElapsedPos(66, 30);
+inline constexpr QPoint TimeSlashPos(99, 30);
+inline constexpr QPoint TimeLimitPos(110, 30);
+inline constexpr QPoint MoveCountPos(66, 52);
+inline constexpr QPoint MoveSlashPos(99, 52);
+inline constexpr QPoint MoveLimitPos(110, 52);
+
+// How long each banner stays in view, in milliseconds.
+inline constexpr int BlankBannerMs = 200; // between two stages
+inline constexpr int StartBannerMs = 1000;
+inline constexpr int GiveUpBannerMs = 500;
+inline constexpr int TimeOverBannerMs = 500;
+inline constexpr int DeadEndBannerMs = 500;
+inline constexpr int StageClearedBannerMs = 700;
+inline constexpr int AllClearedBannerMs = 1500;

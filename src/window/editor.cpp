@@ -8,20 +8,28 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
-#include <algorithm>
 #include <initializer_list>
 
 namespace {
 
-// Where the score picture shows the two limits.
-constexpr QPoint TimeLimitPos(110, 30);
-constexpr QPoint MoveLimitPos(110, 52);
-
-void clearOutside(quandor::Board& board, int rows, int cols) {
-    for (int r = 0; r < quandor::MaxRows; ++r)
-        for (int c = 0; c < quandor::MaxCols; ++c)
-            if (r >= rows || c >= cols)
-                board[r][c] = quandor::CellEmpty;
+// The editor's warning for the first problem of the edited stage. The player stands on a block
+// only after Open has read such a stage, which a test play would refuse with the same words.
+QString problemText(quandor::StageProblem problem) {
+    switch (problem) {
+    case quandor::StageProblem::DiamondCount:
+        return QStringLiteral("青ダイヤブロックが３つではありません。");
+    case quandor::StageProblem::PlayerOnBlock:
+        return QStringLiteral("ステージデータの形式に誤りがあります。");
+    case quandor::StageProblem::NoMoveLimit:
+        return QStringLiteral("制限手数が指定されていません。");
+    case quandor::StageProblem::DeadEndAtStart:
+        return QStringLiteral("初期状態で手詰まりです。");
+    case quandor::StageProblem::LinedUpAtStart:
+        return QStringLiteral("初期状態で１列に揃っています。");
+    case quandor::StageProblem::NoTimeLimit:
+        return QStringLiteral("制限時間が指定されていません。");
+    }
+    return {};
 }
 
 QString chosenFile(const QFileDialog& dialog) {
@@ -39,8 +47,7 @@ void TfmMainQuandor::mnuStageEditClick() {
     mnuStageDataOpen->setEnabled(on);
     mnuStageDataSave->setEnabled(on);
     if (on) {
-        memStageData.clear();
-        memStageData.append(QString::fromStdString(quandor::blankStageLine()));
+        play.stages = {quandor::blankStageLine()};
         ShowEditor();
     } else {
         mnuGiveUpClick();
@@ -48,24 +55,24 @@ void TfmMainQuandor::mnuStageEditClick() {
 }
 
 void TfmMainQuandor::ShowEditor() {
-    FStageNo = 0;
-    FDirection = quandor::DirDown;
+    play.stageNo = 0;
+    play.direction = quandor::DirDown;
     // A line that does not parse has shown its message; the stage shown before stays editable.
     // A stage that does parse is the whole board: no cell of the stage shown before stays
     // outside it, unseen but counted by the validation.
     if (ParseStage())
-        clearOutside(FBoard, FRows, FCols);
+        quandor::clearOutside(play.stage);
     // The board panel takes the size of the stage it shows.
     ClearScreens();
-    DrawNumber(TimeLimitPos.x(), TimeLimitPos.y(), FTimeLimit);
-    DrawNumber(MoveLimitPos.x(), MoveLimitPos.y(), FMoveLimit);
+    DrawNumber(TimeLimitPos, play.stage.timeLimit);
+    DrawNumber(MoveLimitPos, play.stage.moveLimit);
     DrawBoard();
     mnuStageDataOpen->setEnabled(true);
     mnuStageDataSave->setEnabled(true);
     // A control clamps a limit beyond its range; the field keeps the limit, and it is drawn,
     // until an arrow of the control is clicked.
-    updSecond->setPosition(FTimeLimit);
-    updCount->setPosition(FMoveLimit);
+    updSecond->setPosition(play.stage.timeLimit);
+    updCount->setPosition(play.stage.moveLimit);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{updSecond, updCount, lblTitle2, lblTitle3, pnlPlay})
         widget->show();
@@ -77,7 +84,7 @@ void TfmMainQuandor::ShowEditor() {
 // ---- Editing
 
 void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
-    if (!mnuStageEdit->isChecked() || FPlaying)
+    if (!mnuStageEdit->isChecked() || play.playing)
         return;
     int step = 0;
     if (button == Qt::LeftButton)
@@ -86,72 +93,34 @@ void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
         step = -1;
     else
         return;
+    // Left of the picture's origin is no cell, though the division would give column 0.
     const quandor::Cell cell{x / CellSize, y / CellSize};
-    if (x < 0 || y < 0 || !quandor::insideStage(cell, quandor::MaxRows, quandor::MaxCols))
+    if (x < 0 || y < 0 || !play.editCell(cell, step))
         return;
-    if (cell == quandor::Cell{FPlayerX, FPlayerY})
-        return;
-
-    // Left steps empty, block, diamond, empty; right the other way. An obstacle without picture
-    // from a stage file is taken as empty, so one click turns it into a block or a diamond.
-    int& value = FBoard[cell.y][cell.x];
-    const int from =
-        value >= quandor::CellEmpty && value <= quandor::CellDiamond ? value : quandor::CellEmpty;
-    value = (from + step + 3) % 3;
-
-    if (value == quandor::CellEmpty)
-        EraseTile(cell.x, cell.y);
+    if (const auto sprite = cellSprite(play.stage.at(cell)))
+        DrawTile(cell.x, cell.y, *sprite);
     else
-        DrawTile(cell.x, cell.y, value == quandor::CellBlock ? SprBlock : SprDiamond);
+        EraseTile(cell.x, cell.y);
 }
 
 void TfmMainQuandor::updSecondClick() {
-    FTimeLimit = updSecond->position();
-    DrawNumber(TimeLimitPos.x(), TimeLimitPos.y(), FTimeLimit);
+    play.stage.timeLimit = updSecond->position();
+    DrawNumber(TimeLimitPos, play.stage.timeLimit);
 }
 
 void TfmMainQuandor::updCountClick() {
-    FMoveLimit = updCount->position();
-    DrawNumber(MoveLimitPos.x(), MoveLimitPos.y(), FMoveLimit);
+    play.stage.moveLimit = updCount->position();
+    DrawNumber(MoveLimitPos, play.stage.moveLimit);
 }
 
 // ---- Validation, open and save
 
 bool TfmMainQuandor::StoreEditedStage() {
-    // The whole array counts, also cells outside a smaller stage opened from a file: the stored
-    // stage is always 16 x 20.
-    int diamonds = 0;
-    for (const auto& row : FBoard)
-        diamonds += static_cast<int>(std::count(row.begin(), row.end(), quandor::CellDiamond));
-    if (diamonds != 3) {
-        ShowWarning(QStringLiteral("青ダイヤブロックが３つではありません。"));
-        return false;
-    }
-    // Checked before the board, because a move limit of 0 would otherwise be reported as a dead
-    // end of a board that is fine.
-    if (FMoveLimit == 0) {
-        ShowWarning(QStringLiteral("制限手数が指定されていません。"));
-        return false;
-    }
-    // The board is judged as it stands before the first move.
-    FMoveCount = 0;
-    bool won = false;
-    if (!CheckBoard(won)) {
-        ShowWarning(QStringLiteral("初期状態で手詰まりです。"));
-        return false;
-    }
-    if (won) {
-        ShowWarning(QStringLiteral("初期状態で１列に揃っています。"));
-        return false;
-    }
-    if (FTimeLimit == 0) {
-        ShowWarning(QStringLiteral("制限時間が指定されていません。"));
-        return false;
-    }
-    memStageData.clear();
-    memStageData.append(QString::fromStdString(
-        quandor::editorStageLine(FPlayerY, FPlayerX, FMoveLimit, FTimeLimit, FBoard)));
-    return true;
+    const auto problem = play.storeEditedStage();
+    if (!problem)
+        return true;
+    ShowWarning(problemText(*problem));
+    return false;
 }
 
 void TfmMainQuandor::mnuStageDataOpenClick() {

@@ -1,6 +1,5 @@
 // The hit: the block in front of the player flies or breaks, animated cell by cell on the board,
 // and a hit that changed the board is counted and judged: dead end, play on, or stage cleared.
-#include "core/rules.h"
 #include "window/common.h"
 #include "window/countlist.h"
 #include "window/mainwindow.h"
@@ -15,90 +14,70 @@
 
 namespace {
 
-// The pace of the animations and how long each ending stays in view.
+// The pace of the animations.
 constexpr int FlightStepMs = 5;
 constexpr int BreakFrameMs = 10;
-constexpr int DeadEndMs = 500;
-constexpr int StageClearedMs = 700;
-constexpr int AllClearedMs = 1500;
 
-// Every ending of a play goes through give-up; FPlaying goes false first so that give-up adds
-// no banner of its own to the one just shown.
-void endPlay(TfmMainQuandor& w) {
-    w.FPlaying = false;
-    w.mnuGiveUpClick();
-}
-
-void stageCleared(TfmMainQuandor& w) {
+void stageCleared(TfmMainQuandor& w, bool solutionListDue) {
     w.stbPanel0->clear();
     // Stopped before the dialog, so no time runs out behind it.
     w.timSecond->stop();
-    const bool testPlay = w.mnuStageEdit->isChecked();
-    if (testPlay || w.FMoveCount < w.FMoveLimit)
+    if (solutionListDue)
         w.ShowSolutionList();
-
-    if (w.FStageNo < w.memStageData.count() - 1) {
-        w.ShowBanner(QStringLiteral("ステージ %1 クリア!!").arg(w.FStageNo + 1), StageClearedMs);
-        ++w.FStageNo;
-        // Assigned, not raised: clearing an earlier stage chosen at Start lowers it again.
-        w.FReachedStageNo = w.FStageNo;
+    const bool testPlay = w.mnuStageEdit->isChecked();
+    if (w.play.hasNextStage()) {
+        w.ShowBanner(QStringLiteral("ステージ %1 クリア!!").arg(w.play.stageNo + 1),
+                     StageClearedBannerMs);
+        w.play.nextStage();
         w.StartStage();
         return;
     }
     if (!testPlay)
-        w.ShowBanner(QStringLiteral("全ステージクリア!!"), AllClearedMs);
-    endPlay(w);
-}
-
-// A hit that changed the board is a move: count it, then judge the new position.
-void judgeMove(TfmMainQuandor& w) {
-    ++w.FMoveCount;
-    w.DrawNumber(66, 52, w.FMoveCount);
-    bool won = false;
-    if (!w.CheckBoard(won)) {
-        w.ShowBanner(QStringLiteral("手詰まりです!!"), DeadEndMs);
-        endPlay(w);
-    } else if (won) {
-        stageCleared(w);
-    }
+        w.ShowBanner(QStringLiteral("全ステージクリア!!"), AllClearedBannerMs);
+    // Ended first, so that give-up adds no banner of its own to the one just shown.
+    w.play.playing = false;
+    w.mnuGiveUpClick();
 }
 
 } // namespace
 
-void TfmMainQuandor::HitBlock(int x, int y) {
-    const quandor::Cell player{FPlayerX, FPlayerY};
-    const quandor::HitPlan plan = quandor::planHit(FBoard, FRows, FCols, player, FDirection);
+void TfmMainQuandor::HitBlock() {
+    const quandor::HitResult hit = play.hit(mnuStageEdit->isChecked());
+    const quandor::HitPlan& plan = hit.plan;
     if (plan.kind == quandor::HitKind::None)
         return;
-    Q_ASSERT((plan.target == quandor::Cell{x, y})); // the cell in front of the player
 
     // Written before the animation, and also for a diamond that cannot move.
-    memCountList.append(
-        QString::fromStdString(quandor::solutionLine(player, FDirection, plan.kind)));
+    memCountList.append(QString::fromStdString(hit.solutionLine));
     if (plan.kind == quandor::HitKind::Break) {
-        BreakBlock(x, y);
-    } else {
+        BreakBlock(plan.target.x, plan.target.y);
+    } else if (plan.distance > 0) {
+        // The play has already moved the block to the end of its flight.
+        const quandor::Cell end = plan.flightCell(plan.distance);
+        const int value = play.stage.at(end);
         quandor::Cell from = plan.target;
         for (int step = 1; step <= plan.distance; ++step) {
             const quandor::Cell to = plan.flightCell(step);
-            MoveBlock(to.x, to.y, from.x, from.y);
+            MoveBlock(to.x, to.y, from.x, from.y, value);
             from = to;
         }
     }
-    if (plan.changesBoard())
-        judgeMove(*this);
+    if (!hit.counted)
+        return;
+    DrawNumber(MoveCountPos, play.moveCount);
+    if (hit.outcome == quandor::Outcome::DeadEnd) {
+        ShowBanner(QStringLiteral("手詰まりです!!"), DeadEndBannerMs);
+        mnuGiveUpClick(); // the play has ended: no give-up banner
+    } else if (hit.outcome == quandor::Outcome::Cleared) {
+        stageCleared(*this, hit.solutionListDue);
+    }
 }
 
-void TfmMainQuandor::MoveBlock(int toX, int toY, int fromX, int fromY) {
-    const int value = FBoard[fromY][fromX];
-    FBoard[toY][toX] = value;
-    FBoard[fromY][fromX] = quandor::CellEmpty;
+void TfmMainQuandor::MoveBlock(int toX, int toY, int fromX, int fromY, int value) {
     EraseTile(fromX, fromY);
     // An obstacle without picture flies unseen.
-    if (value == quandor::CellBlock)
-        DrawTile(toX, toY, SprBlock);
-    else if (value == quandor::CellDiamond)
-        DrawTile(toX, toY, SprDiamond);
+    if (const auto sprite = cellSprite(value))
+        DrawTile(toX, toY, *sprite);
     // The wait blocks the event loop, so each step must reach the screen before it.
     seam.repaintNow(*imgMain);
     seam.wait(FlightStepMs);
@@ -110,12 +89,7 @@ void TfmMainQuandor::BreakBlock(int x, int y) {
         seam.repaintNow(*imgMain);
         seam.wait(BreakFrameMs);
     }
-    FBoard[y][x] = quandor::CellEmpty;
     EraseTile(x, y);
-}
-
-bool TfmMainQuandor::CheckBoard(bool& won) {
-    return quandor::checkBoard(FBoard, FRows, FCols, FMoveCount, FMoveLimit, won);
 }
 
 // The hits of the stage, shown modally until the user closes the dialog.

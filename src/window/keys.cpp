@@ -1,5 +1,4 @@
 // The keyboard and the on-screen play buttons: turning and stepping the player, and the hit.
-#include "core/rules.h"
 #include "window/mainwindow.h"
 
 #include <QKeyEvent>
@@ -33,28 +32,23 @@ bool isGameKey(int key) {
 void TfmMainQuandor::FormKeyDown(int key) {
     if (key == Qt::Key_F1)
         mnuSearchforHelpOnClick();
-    if (!mnuStageEdit->isChecked() && !FPlaying)
+    // The editor places the player with the arrows too.
+    if (!mnuStageEdit->isChecked() && !play.playing)
         return;
 
-    const quandor::Cell player{FPlayerX, FPlayerY};
     if (const int d = arrowDirection(key); d >= 0) {
-        const quandor::PlayerMove move =
-            quandor::movePlayer(FBoard, FRows, FCols, player, FDirection, d);
+        const quandor::Cell from = play.player;
+        const quandor::PlayerMove move = play.press(d);
         if (move.turned) {
-            FDirection = d;
-            EraseTile(FPlayerX, FPlayerY);
-            DrawTile(FPlayerX, FPlayerY, d);
+            EraseTile(from.x, from.y);
+            DrawTile(from.x, from.y, d);
         }
         if (move.stepped) {
-            EraseTile(FPlayerX, FPlayerY);
-            FPlayerX = move.position.x;
-            FPlayerY = move.position.y;
-            DrawTile(FPlayerX, FPlayerY, d);
+            EraseTile(from.x, from.y);
+            DrawTile(play.player.x, play.player.y, d);
         }
-    } else if (key == Qt::Key_Space && FPlaying) {
-        const auto target = quandor::hitTarget(FRows, FCols, player, FDirection);
-        if (target && FBoard[target->y][target->x] != quandor::CellEmpty)
-            HitBlock(target->x, target->y);
+    } else if (key == Qt::Key_Space) {
+        HitBlock();
     }
 }
 

@@ -2,7 +2,7 @@
 // the commands. The rules themselves live in the toolkit-free core (src/core).
 #pragma once
 
-#include "core/board.h"
+#include "core/play.h"
 #include "window/linelist.h"
 
 #include <QMainWindow>
@@ -35,24 +35,9 @@ public:
     TfmMainQuandor();
     ~TfmMainQuandor() override;
 
-    // ---- Game state
-    int FRows = 0;
-    int FCols = 0;
-    int FPlayerX = 0;
-    int FPlayerY = 0;
-    int FMoveLimit = 0;
-    int FTimeLimit = 0;
-    int FDirection = 0;
-    bool FPlaying = false;
-    int FStageNo = 0;
-    int FReachedStageNo = 0;
-    qint64 FStartTime = 0; // milliseconds of the seam's monotonic clock
-    int FElapsed = 0;
-    int FMoveCount = 0;
-    qint64 FPauseTime = 0; // milliseconds of the seam's monotonic clock
-    quandor::Board FBoard{};
+    // ---- Game state: the play, whose header maps the game-state fields to its own
+    quandor::Play play;
 
-    LineList memStageData; // the stage list
     LineList memCountList; // the solution list of the current stage
 
     // ---- Components (layout.cpp builds them)
@@ -136,10 +121,10 @@ public:
     std::string StageFilePath() const;
 
     // ---- Play (keys.cpp)
-    void HitBlock(int x, int y); // hit.cpp, like the four below
-    void MoveBlock(int toX, int toY, int fromX, int fromY);
+    void HitBlock(); // hit.cpp, like the three below
+    // The animation of a hit the play has made: a block's step of its flight, a break.
+    void MoveBlock(int toX, int toY, int fromX, int fromY, int value);
     void BreakBlock(int x, int y);
-    bool CheckBoard(bool& won);
     void ShowSolutionList(); // modal, until the user closes it
 
     // ---- Stage clock (clock.cpp)
@@ -157,6 +142,8 @@ public:
     void DrawDigit(int x, int y, int digit);
     void DrawSlash(int x, int y);
     void DrawNumber(int x, int y, int number);
+    void DrawNumber(QPoint at, int number) { DrawNumber(at.x(), at.y(), number); }
+    void DrawSlash(QPoint at) { DrawSlash(at.x(), at.y()); }
 
     // ---- Banners (banner.cpp)
     void ShowBanner(const QString& text, int ms);

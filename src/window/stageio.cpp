@@ -1,8 +1,6 @@
 // The window's side of the stage data: parsing the current stage line into the game state, and
 // reading and writing stage files, with the messages that report a failure.
-#include "core/rules.h"
 #include "core/stagefile.h"
-#include "core/stageline.h"
 #include "window/mainwindow.h"
 
 #include <QCoreApplication>
@@ -17,10 +15,7 @@
 #include <vector>
 
 bool TfmMainQuandor::ParseStage() {
-    const std::string line = memStageData.line(FStageNo).toStdString();
-    if (!quandor::parseStageLine(
-            line, {FRows, FCols, FPlayerY, FPlayerX, FMoveLimit, FTimeLimit, FBoard}) ||
-        !quandor::playerCellFree(FBoard, {FPlayerX, FPlayerY})) {
+    if (!play.beginStage()) {
         ShowError(QStringLiteral("ステージデータの形式に誤りがあります。"));
         return false;
     }
@@ -32,12 +27,7 @@ bool TfmMainQuandor::LoadStageFile(const QString& path) {
 }
 
 bool TfmMainQuandor::LoadStageFile(const std::string& path) {
-    std::vector<std::string> lines;
-    const bool read = quandor::readStageFile(path, lines);
-    memStageData.clear();
-    for (const std::string& line : lines)
-        memStageData.append(QString::fromStdString(line));
-    if (!read) {
+    if (!quandor::readStageFile(path, play.stages)) {
         ShowError(QStringLiteral("ステージデータを読み込む事が出来ません。"));
         return false;
     }
@@ -95,10 +85,7 @@ bool writeAll(QSaveFile& file, const std::string& bytes) {
 } // namespace
 
 bool TfmMainQuandor::SaveStageFile(const QString& path) {
-    std::vector<std::string> lines;
-    for (const QString& line : memStageData.lines())
-        lines.push_back(line.toStdString());
-    const auto bytes = quandor::encodeStageFile(lines);
+    const auto bytes = quandor::encodeStageFile(play.stages);
 
     // The new file replaces the old one only once it has been written whole, so a failed save
     // never destroys what was there. In a folder that takes no new file, the file itself is

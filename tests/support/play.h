@@ -16,7 +16,7 @@
 // One stage line, rows x cols of board, the player at (x, y).
 inline std::string stage(int rows, int cols, quandor::Cell player, int moveLimit,
                          const quandor::Board& board) {
-    return quandor::stageLine(rows, cols, player.y, player.x, moveLimit, 999, board);
+    return quandor::stageLine({rows, cols, player, moveLimit, 999, board});
 }
 
 struct Play {

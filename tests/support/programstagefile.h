@@ -16,7 +16,7 @@ inline QString programStageFile() {
 
 // A stage of rows x cols with the player at the top-left cell and every cell empty.
 inline std::string emptyStage(int rows, int cols, int moveLimit, int timeLimit) {
-    return quandor::stageLine(rows, cols, 0, 0, moveLimit, timeLimit, quandor::Board{});
+    return quandor::stageLine({rows, cols, {0, 0}, moveLimit, timeLimit, quandor::Board{}});
 }
 
 inline bool writeProgramStageFile(const std::vector<std::string>& stages) {

@@ -49,8 +49,8 @@ class TestBoardView : public QObject {
     std::unique_ptr<TfmMainQuandor> w;
 
     void setStage(int rows, int cols) {
-        w->FRows = rows;
-        w->FCols = cols;
+        w->play.stage.rows = rows;
+        w->play.stage.cols = cols;
     }
     QImage sprite(int index) const { return w->imgSrc->copy(SheetRects[index]); }
 
@@ -171,16 +171,16 @@ void TestBoardView::clearScreensSizesThePanel() {
 
 // A small stage with cells beyond it in use, the player last seen facing right.
 void TestBoardView::drawBoardDrawsTheWholeArray() {
-    w->FBoard = boardFrom({
+    w->play.stage.board = boardFrom({
         "*.#.....",
         "..3.....#",
         ".....*..",
     });
-    w->FBoard[15][19] = 2;
-    w->FBoard[10][0] = 7; // no picture, like 3
-    w->FPlayerX = 4;
-    w->FPlayerY = 2;
-    w->FDirection = SprPlayerRight;
+    w->play.stage.board[15][19] = 2;
+    w->play.stage.board[10][0] = 7; // no picture, like 3
+    w->play.player.x = 4;
+    w->play.player.y = 2;
+    w->play.direction = SprPlayerRight;
     setStage(3, 8);
     w->pnlMain->hide(); // as a pause leaves it
     w->ClearScreens();
@@ -201,10 +201,10 @@ void TestBoardView::drawBoardDrawsTheWholeArray() {
 // The board picture shows from its top-left corner inside the panel's border, and the border
 // stays visible around it.
 void TestBoardView::panelShowsThePictureInsideItsBorder() {
-    w->FBoard = boardFrom({"#*#*#*#*", "*#*#*#*#", "#*#*#*#*", "*#*#*#*#", "#*#*#*#*"});
-    w->FBoard[3][3] = 0;
-    w->FPlayerX = 3;
-    w->FPlayerY = 3;
+    w->play.stage.board = boardFrom({"#*#*#*#*", "*#*#*#*#", "#*#*#*#*", "*#*#*#*#", "#*#*#*#*"});
+    w->play.stage.board[3][3] = 0;
+    w->play.player.x = 3;
+    w->play.player.y = 3;
     setStage(5, 8);
     w->ClearScreens();
     w->DrawBoard();

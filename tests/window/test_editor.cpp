@@ -66,8 +66,7 @@ struct Editor {
 
     // Puts a stage into the editor the way Open does: as line 0 of the stage list.
     void show(const std::string& line) {
-        w.memStageData.clear();
-        w.memStageData.append(QString::fromStdString(line));
+        w.play.stages = {line};
         w.ShowEditor();
     }
 
@@ -198,23 +197,23 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
     TfmMainQuandor w(seam);
     w.show();
     // What a play leaves behind.
-    w.FBoard[5][5] = quandor::CellBlock;
+    w.play.stage.board[5][5] = quandor::CellBlock;
     w.DrawTile(5, 5, SprBlock);
-    w.FPlayerX = 4;
-    w.FPlayerY = 7;
-    w.FDirection = quandor::DirLeft;
-    w.FMoveLimit = 7;
-    w.FTimeLimit = 80;
-    w.memStageData.append(QStringLiteral("1620"));
+    w.play.player.x = 4;
+    w.play.player.y = 7;
+    w.play.direction = quandor::DirLeft;
+    w.play.stage.moveLimit = 7;
+    w.play.stage.timeLimit = 80;
+    w.play.stages.push_back("1620");
 
     w.mnuStageEdit->trigger();
     QVERIFY(w.mnuStageEdit->isChecked());
-    QCOMPARE(w.memStageData.lines(),
-             QStringList{QString::fromStdString(quandor::blankStageLine())});
-    QCOMPARE(w.FBoard, Board{});
-    QCOMPARE(std::vector<int>({w.FRows, w.FCols, w.FPlayerY, w.FPlayerX, w.FMoveLimit, w.FTimeLimit,
-                               w.FDirection}),
-             std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
+    QCOMPARE(w.play.stages, std::vector<std::string>{quandor::blankStageLine()});
+    QCOMPARE(w.play.stage.board, Board{});
+    QCOMPARE(
+        std::vector<int>({w.play.stage.rows, w.play.stage.cols, w.play.player.y, w.play.player.x,
+                          w.play.stage.moveLimit, w.play.stage.timeLimit, w.play.direction}),
+        std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
     QVERIFY(w.mnuStageDataOpen->isEnabled());
     QVERIFY(w.mnuStageDataSave->isEnabled());
     QCOMPARE(w.updSecond->position(), 0);
@@ -243,7 +242,7 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
     for (QWidget* hidden : std::initializer_list<QWidget*>{w.updSecond, w.updCount, w.lblTitle2,
                                                            w.lblTitle3, w.pnlPlay})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-    QCOMPARE(w.memStageData.count(), 1);
+    QCOMPARE(w.play.stages.size(), std::size_t{1});
 }
 
 void TestEditor::mouseSteps_data() {
@@ -270,11 +269,11 @@ void TestEditor::mouseSteps() {
     QFETCH(int, after);
 
     Editor e;
-    e.w.FBoard[4][7] = before;
+    e.w.play.stage.board[4][7] = before;
     for (const QChar button : buttons)
         e.click(7, 4, button == 'L' ? Qt::LeftButton : Qt::RightButton);
 
-    QCOMPARE(e.w.FBoard[4][7], after);
+    QCOMPARE(e.w.play.stage.board[4][7], after);
     QCOMPARE(e.cellPicture(7, 4), e.drawnAlone(after));
 }
 
@@ -290,28 +289,28 @@ void TestEditor::pressesThatChangeNothing() {
     QFETCH(QString, situation);
 
     Editor e;
-    e.w.FBoard = PlayableBoard;
-    e.w.FMoveLimit = 5;
-    e.w.FTimeLimit = 60;
+    e.w.play.stage.board = PlayableBoard;
+    e.w.play.stage.moveLimit = 5;
+    e.w.play.stage.timeLimit = 60;
     int column = 8;
     int row = 3;
     Qt::MouseButton button = Qt::LeftButton;
     if (situation == "middle") {
         button = Qt::MiddleButton;
     } else if (situation == "player") {
-        column = e.w.FPlayerX;
-        row = e.w.FPlayerY;
+        column = e.w.play.player.x;
+        row = e.w.play.player.y;
     } else if (situation == "off") {
         e.w.mnuStageEdit->trigger();
     } else {
         QVERIFY(answering([&] { e.w.mnuStartClick(); }).isEmpty());
-        QVERIFY(e.w.FPlaying);
+        QVERIFY(e.w.play.playing);
     }
-    const Board board = e.w.FBoard;
+    const Board board = e.w.play.stage.board;
     const QImage picture = e.w.imgMain->picture().copy();
 
     e.click(column, row, button);
-    QCOMPARE(e.w.FBoard, board);
+    QCOMPARE(e.w.play.stage.board, board);
     QCOMPARE(e.w.imgMain->picture(), picture);
 }
 
@@ -320,17 +319,17 @@ void TestEditor::arrowsKeepThePlayerOnEmptyCellsOfTheParsedStage() {
     // The stage's edges stop the player.
     Board small{};
     small[0][3] = quandor::CellBlock;
-    e.show(quandor::stageLine(10, 12, 0, 0, 5, 60, small));
+    e.show(quandor::stageLine({10, 12, {0, 0}, 5, 60, small}));
 
     e.keys(Qt::Key_Right, 5);
-    QCOMPARE(quandor::Cell(e.w.FPlayerX, e.w.FPlayerY), quandor::Cell(2, 0)); // the block
+    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(2, 0)); // the block
     e.keys(Qt::Key_Down, 20);
-    QCOMPARE(quandor::Cell(e.w.FPlayerX, e.w.FPlayerY), quandor::Cell(2, 9));
+    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(2, 9));
     e.keys(Qt::Key_Right, 20);
-    QCOMPARE(quandor::Cell(e.w.FPlayerX, e.w.FPlayerY), quandor::Cell(11, 9));
+    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(11, 9));
     e.keys(Qt::Key_Up, 20);
-    QCOMPARE(quandor::Cell(e.w.FPlayerX, e.w.FPlayerY), quandor::Cell(11, 0));
-    QCOMPARE(e.w.FDirection, quandor::DirUp);
+    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(11, 0));
+    QCOMPARE(e.w.play.direction, quandor::DirUp);
 }
 
 void TestEditor::limitControlsStopAtTheirEnds_data() {
@@ -356,8 +355,8 @@ void TestEditor::limitControlsStopAtTheirEnds() {
     Editor e;
     // The other limit sits at the other end, so a click on the wrong control shows.
     const int other = before == 0 ? 999 : 0;
-    e.show(quandor::editorStageLine(0, 0, timeLimit ? other : before, timeLimit ? before : other,
-                                    Board{}));
+    e.show(quandor::editorStageLine(
+        {16, 20, {0, 0}, timeLimit ? other : before, timeLimit ? before : other, Board{}}));
     UpDown* control = timeLimit ? e.w.updSecond : e.w.updCount;
     QCOMPARE(control->position(), before);
 
@@ -365,10 +364,10 @@ void TestEditor::limitControlsStopAtTheirEnds() {
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, arrowY));
 
     QCOMPARE(control->position(), after);
-    QCOMPARE(timeLimit ? e.w.FTimeLimit : e.w.FMoveLimit, after);
-    QCOMPARE(timeLimit ? e.w.FMoveLimit : e.w.FTimeLimit, other);
-    QVERIFY(e.showsNumber(110, 30, e.w.FTimeLimit));
-    QVERIFY(e.showsNumber(110, 52, e.w.FMoveLimit));
+    QCOMPARE(timeLimit ? e.w.play.stage.timeLimit : e.w.play.stage.moveLimit, after);
+    QCOMPARE(timeLimit ? e.w.play.stage.moveLimit : e.w.play.stage.timeLimit, other);
+    QVERIFY(e.showsNumber(110, 30, e.w.play.stage.timeLimit));
+    QVERIFY(e.showsNumber(110, 52, e.w.play.stage.moveLimit));
 }
 
 void TestEditor::validation_data() {
@@ -417,28 +416,29 @@ void TestEditor::validation() {
     QFETCH(QString, warning);
 
     Editor e;
-    e.w.FBoard = board; // the cells beyond a smaller stage
-    e.show(quandor::stageLine(stage.height(), stage.width(), 3, 5, moveLimit, timeLimit, board));
+    e.w.play.stage.board = board; // the cells beyond a smaller stage
+    e.show(
+        quandor::stageLine({stage.height(), stage.width(), {5, 3}, moveLimit, timeLimit, board}));
     for (int r = 0; r < quandor::MaxRows; ++r)
         for (int c = 0; c < quandor::MaxCols; ++c)
             if (r >= stage.height() || c >= stage.width())
                 board[r][c] = quandor::CellEmpty;
-    const QStringList listBefore = e.w.memStageData.lines();
-    e.w.FMoveCount = 1000; // left over from a test play, beyond any limit
+    const std::vector<std::string> listBefore = e.w.play.stages;
+    e.w.play.moveCount = 1000; // left over from a test play, beyond any limit
 
     bool stored = false;
     const QStringList boxes = answering([&] { stored = e.w.StoreEditedStage(); });
 
     QCOMPARE(stored, warning.isEmpty());
     QCOMPARE(boxes, warning.isEmpty() ? QStringList() : QStringList{warning});
-    QCOMPARE(e.w.FBoard, board);
+    QCOMPARE(e.w.play.stage.board, board);
     if (!stored) {
-        QCOMPARE(e.w.memStageData.lines(), listBefore);
+        QCOMPARE(e.w.play.stages, listBefore);
         return;
     }
-    QCOMPARE(e.w.FMoveCount, 0);
-    QCOMPARE(e.w.memStageData.count(), 1);
-    const QString line = e.w.memStageData.line(0);
+    QCOMPARE(e.w.play.moveCount, 0);
+    QCOMPARE(e.w.play.stages.size(), std::size_t{1});
+    const QString line = QString::fromStdString(e.w.play.stageLine(0));
     QCOMPARE(line.left(14), QStringLiteral("16200305%1%2")
                                 .arg(moveLimit, 3, 10, QChar('0'))
                                 .arg(timeLimit, 3, 10, QChar('0')));
@@ -450,27 +450,27 @@ void TestEditor::validation() {
 
 void TestEditor::testPlayReturnsToTheStoredStage() {
     Editor e;
-    e.w.FBoard = PlayableBoard;
-    e.w.FMoveLimit = 5;
-    e.w.FTimeLimit = 60;
+    e.w.play.stage.board = PlayableBoard;
+    e.w.play.stage.moveLimit = 5;
+    e.w.play.stage.timeLimit = 60;
     e.keys(Qt::Key_Right, 1);
     QVERIFY(answering([&] { e.w.mnuStartClick(); }).isEmpty());
-    QVERIFY(e.w.FPlaying);
+    QVERIFY(e.w.play.playing);
     QVERIFY(e.w.updCount->isHidden());
 
     // Walk back to the corner and hit the block below it: it flies to the bottom row.
     e.keys(Qt::Key_Left, 1);
     e.keys(Qt::Key_Down, 1);
     e.keys(Qt::Key_Space, 1);
-    QCOMPARE(e.w.FBoard[1][0], quandor::CellEmpty);
-    QCOMPARE(e.w.FBoard[15][0], quandor::CellBlock);
-    QCOMPARE(e.w.FPlayerX, 0);
+    QCOMPARE(e.w.play.stage.board[1][0], quandor::CellEmpty);
+    QCOMPARE(e.w.play.stage.board[15][0], quandor::CellBlock);
+    QCOMPARE(e.w.play.player.x, 0);
 
     e.w.mnuGiveUpClick();
-    QVERIFY(!e.w.FPlaying);
-    QCOMPARE(e.w.FBoard, PlayableBoard);
-    QCOMPARE(quandor::Cell(e.w.FPlayerX, e.w.FPlayerY), quandor::Cell(1, 0));
-    QCOMPARE(e.w.FDirection, quandor::DirDown);
+    QVERIFY(!e.w.play.playing);
+    QCOMPARE(e.w.play.stage.board, PlayableBoard);
+    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(1, 0));
+    QCOMPARE(e.w.play.direction, quandor::DirDown);
     QVERIFY(!e.w.updCount->isHidden());
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
     QCOMPARE(e.cellPicture(0, 15), e.drawnAlone(quandor::CellEmpty));
@@ -483,21 +483,23 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     Board first{};
     first[2][2] = first[2][3] = first[6][8] = quandor::CellDiamond;
     first[9][11] = quandor::CellBlock;
-    QVERIFY(writeAll(path, stageFile({quandor::stageLine(10, 12, 4, 5, 7, 120, first),
-                                      quandor::editorStageLine(0, 0, 1, 1, PlayableBoard),
-                                      quandor::blankStageLine()})));
+    QVERIFY(
+        writeAll(path, stageFile({quandor::stageLine({10, 12, {5, 4}, 7, 120, first}),
+                                  quandor::editorStageLine({16, 20, {0, 0}, 1, 1, PlayableBoard}),
+                                  quandor::blankStageLine()})));
 
     Editor e;
     e.click(15, 12); // beyond the stage about to be opened
     QVERIFY(answering([&] { e.w.mnuStageDataOpenClick(); }, path).isEmpty());
 
-    QCOMPARE(e.w.memStageData.count(), 3);
-    QCOMPARE(std::vector<int>({e.w.FRows, e.w.FCols, e.w.FPlayerY, e.w.FPlayerX, e.w.FMoveLimit,
-                               e.w.FTimeLimit}),
-             std::vector<int>({10, 12, 4, 5, 7, 120}));
+    QCOMPARE(e.w.play.stages.size(), std::size_t{3});
+    QCOMPARE(
+        std::vector<int>({e.w.play.stage.rows, e.w.play.stage.cols, e.w.play.player.y,
+                          e.w.play.player.x, e.w.play.stage.moveLimit, e.w.play.stage.timeLimit}),
+        std::vector<int>({10, 12, 4, 5, 7, 120}));
     // Nothing of the board shown before stays beyond the opened stage.
     const Board expected = first;
-    QCOMPARE(e.w.FBoard, expected);
+    QCOMPARE(e.w.play.stage.board, expected);
     QCOMPARE(e.w.updCount->position(), 7);
     QCOMPARE(e.w.updSecond->position(), 120);
     QVERIFY(e.showsNumber(110, 30, 120));
@@ -511,7 +513,7 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     std::vector<std::string> lines;
     QVERIFY(quandor::readStageFile(saved.toStdString(), lines));
     QCOMPARE(lines.size(), std::size_t{1});
-    QCOMPARE(lines[0].substr(0, 334), quandor::editorStageLine(4, 5, 7, 120, expected));
+    QCOMPARE(lines[0].substr(0, 334), quandor::editorStageLine({16, 20, {5, 4}, 7, 120, expected}));
     QCOMPARE(e.w.dlgOpen->selectedFiles(), QStringList{saved});
 }
 
@@ -521,8 +523,9 @@ void TestEditor::openedStagesSizeTheBoard() {
     QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("small.sdt"));
     const QString full = dir.filePath(QStringLiteral("full.sdt"));
-    QVERIFY(writeAll(small, stageFile({quandor::stageLine(5, 7, 0, 0, 5, 60, Board{})})));
-    QVERIFY(writeAll(full, stageFile({quandor::editorStageLine(0, 0, 5, 60, PlayableBoard)})));
+    QVERIFY(writeAll(small, stageFile({quandor::stageLine({5, 7, {0, 0}, 5, 60, Board{}})})));
+    QVERIFY(writeAll(
+        full, stageFile({quandor::editorStageLine({16, 20, {0, 0}, 5, 60, PlayableBoard})})));
     Editor e;
     const QList<QPair<QString, QSize>> opened{{small, {7, 5}}, {small, {7, 5}}, {full, {20, 16}}};
     for (const auto& [path, cells] : opened) {
@@ -531,7 +534,7 @@ void TestEditor::openedStagesSizeTheBoard() {
         QCOMPARE(e.w.imgMain->size(), cells * CellSize);
         QCOMPARE(e.w.lblPauseMsg->isVisibleTo(&e.w), cells == QSize(20, 16));
     }
-    QCOMPARE(e.w.FBoard, PlayableBoard);
+    QCOMPARE(e.w.play.stage.board, PlayableBoard);
 }
 
 void TestEditor::openingAMissingFileKeepsTheStageShown() {
@@ -539,17 +542,17 @@ void TestEditor::openingAMissingFileKeepsTheStageShown() {
     Editor e;
     e.click(3, 3);
     e.keys(Qt::Key_Right, 2);
-    const Board board = e.w.FBoard;
+    const Board board = e.w.play.stage.board;
     const QImage picture = e.w.imgMain->picture().copy();
 
     const QStringList boxes = answering([&] { e.w.mnuStageDataOpenClick(); },
                                         dir.filePath(QStringLiteral("missing.sdt")));
 
     QCOMPARE(boxes, (QStringList{CannotRead, BadFormat}));
-    QCOMPARE(e.w.memStageData.count(), 0);
-    QCOMPARE(e.w.FBoard, board);
-    QCOMPARE(e.w.FPlayerX, 2);
-    QCOMPARE(e.w.FDirection, quandor::DirDown);
+    QCOMPARE(e.w.play.stages.size(), std::size_t{0});
+    QCOMPARE(e.w.play.stage.board, board);
+    QCOMPARE(e.w.play.player.x, 2);
+    QCOMPARE(e.w.play.direction, quandor::DirDown);
     QVERIFY(e.cellPicture(3, 3) == picture.copy(3 * CellSize, 3 * CellSize, CellSize, CellSize));
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
 }
@@ -567,8 +570,8 @@ void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/stage.sdt"));
     Editor e;
-    e.show(quandor::editorStageLine(0, 0, 5, 60, PlayableBoard));
-    const QStringList before = e.w.memStageData.lines();
+    e.show(quandor::editorStageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
+    const std::vector<std::string> before = e.w.play.stages;
 
     QStringList seen;
     const ModalSequence answer([&](QWidget* modal) {
@@ -597,7 +600,7 @@ void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
                               QStringLiteral("\nフォルダがありません。\n正しいフォルダ名を指定"
                                              "して下さい。 (over it)"),
                           QStringLiteral("still open")}));
-    QCOMPARE(e.w.memStageData.lines(), before);
+    QCOMPARE(e.w.play.stages, before);
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -641,8 +644,9 @@ void TestEditor::saveWritesTheEditedStageAsOneRecord() {
     // Cancelled: nothing is written, but the stage is stored all the same.
     QVERIFY(answering([&] { e.w.mnuStageDataSaveClick(); }).isEmpty());
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(e.w.memStageData.count(), 1);
-    QCOMPARE(e.w.memStageData.line(0).left(14), QStringLiteral("16200203300999"));
+    QCOMPARE(e.w.play.stages.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(e.w.play.stageLine(0)).left(14),
+             QStringLiteral("16200203300999"));
 
     // Saving over a file of two records leaves one.
     QVERIFY(writeAll(path, QByteArray(512, '\x55')));
@@ -678,7 +682,7 @@ void TestEditor::failedSaveKeepsWhatWasThere() {
     if (!previous.isEmpty())
         QVERIFY(writeAll(path, previous));
     Editor e;
-    e.show(quandor::editorStageLine(0, 0, 5, 60, PlayableBoard));
+    e.show(quandor::editorStageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
 
     // Below one record, so that writing over the file fails even for root.
     std::optional<FileSizeLimit> limit;

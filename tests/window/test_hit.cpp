@@ -65,38 +65,41 @@ Qt::Key facingKey(int direction) {
     return keys[direction];
 }
 
-// Where the flying block stands at each wait, and whether the board picture showed exactly that
-// step: the cell left behind black, the new cell with the block's picture (none for values
-// other than 1 and 2).
+// Where the flying block is drawn at each wait, read from the board picture: one cell turned
+// black, one took the block's picture. A block without picture changes no cell.
 struct FlightWatch {
     Play& play;
-    Board before;
+    QImage look; // the flying block's picture
+    QList<QImage> before;
     QList<Cell> cells;
     bool drawnRight = true;
 
-    explicit FlightWatch(Play& p) : play(p), before(p.w.FBoard) {
+    FlightWatch(Play& p, int value)
+        : play(p), look(sprite(p.w, value == quandor::CellDiamond ? SprDiamond : SprBlock)),
+          before(pictures()) {
         play.seam.onWait = [this](int) { step(); };
     }
 
+    QList<QImage> pictures() const {
+        QList<QImage> all;
+        for (int y = 0; y < Rows; ++y)
+            for (int x = 0; x < Cols; ++x)
+                all << cellPicture(play.w, {x, y});
+        return all;
+    }
+
     void step() {
-        const Board& now = play.w.FBoard;
+        const QList<QImage> now = pictures();
         QList<Cell> emptied, filled;
-        for (int y = 0; y < quandor::MaxRows; ++y)
-            for (int x = 0; x < quandor::MaxCols; ++x)
-                if (now[y][x] != before[y][x])
-                    (now[y][x] == quandor::CellEmpty ? emptied : filled) << Cell{x, y};
+        for (int i = 0; i < int(now.size()); ++i)
+            if (!sameCell(now[i], before[i]))
+                (sameCell(now[i], blackCell()) ? emptied : filled) << Cell{i % Cols, i / Cols};
         before = now;
-        if (emptied.size() != 1 || filled.size() != 1) {
-            drawnRight = false;
+        if (emptied.isEmpty() && filled.isEmpty())
             return;
-        }
-        const Cell to = filled.front();
-        const int value = now[to.y][to.x];
-        const QImage expected = value == quandor::CellBlock     ? sprite(play.w, SprBlock)
-                                : value == quandor::CellDiamond ? sprite(play.w, SprDiamond)
-                                                                : blackCell();
-        drawnRight = drawnRight && sameCell(cellPicture(play.w, to), expected) &&
-                     sameCell(cellPicture(play.w, emptied.front()), blackCell());
+        const Cell to = filled.value(0);
+        drawnRight = drawnRight && emptied.size() == 1 && filled.size() == 1 &&
+                     sameCell(now[to.y * Cols + to.x], look);
         cells << to;
     }
 };
@@ -157,20 +160,20 @@ void TestHit::flight() {
     play.keys({facingKey(direction)});
     const Cell target = quandor::neighbour(player, direction);
     const int value = board[target.y][target.x];
-    FlightWatch watch(play);
+    FlightWatch watch(play, value);
 
     play.keys({Qt::Key_Space});
 
-    QCOMPARE(watch.cells, path);
+    QCOMPARE(watch.cells, value == 3 ? QList<Cell>{} : path);
     QVERIFY(watch.drawnRight);
     QCOMPARE(play.seam.log, repeated({"repaint", "wait 5"}, int(path.size())));
     Board expected = board;
     expected[target.y][target.x] = quandor::CellEmpty;
     expected[path.back().y][path.back().x] = value;
-    QCOMPARE(play.w.FBoard, expected);
+    QCOMPARE(play.w.play.stage.board, expected);
     QCOMPARE(play.w.memCountList.lines(), QStringList{line});
-    QCOMPARE(play.w.FMoveCount, 1);
-    QVERIFY(play.w.FPlaying);
+    QCOMPARE(play.w.play.moveCount, 1);
+    QVERIFY(play.w.play.playing);
 }
 
 void TestHit::breaking_data() {
@@ -202,11 +205,11 @@ void TestHit::breaking() {
     QCOMPARE(play.seam.log, repeated({"repaint", "wait 10"}, BreakFrames));
     Board expected = board;
     expected[target.y][target.x] = quandor::CellEmpty;
-    QCOMPARE(play.w.FBoard, expected);
+    QCOMPARE(play.w.play.stage.board, expected);
     QVERIFY(sameCell(cellPicture(play.w, target), blackCell()));
     QCOMPARE(play.w.memCountList.lines(),
              QStringList{QStringLiteral("X=%1,Y=3,右のブロックを壊す").arg(player.x + 1)});
-    QCOMPARE(play.w.FMoveCount, 1);
+    QCOMPARE(play.w.play.moveCount, 1);
 }
 
 void TestHit::diamondWithoutRoom_data() {
@@ -230,10 +233,10 @@ void TestHit::diamondWithoutRoom() {
 
     QCOMPARE(play.w.memCountList.lines(),
              QStringList{QStringLiteral("X=%1,Y=3,右のブロックを飛ばす").arg(player.x + 1)});
-    QCOMPARE(play.w.FBoard, board);
+    QCOMPARE(play.w.play.stage.board, board);
     QCOMPARE(play.seam.log, QStringList());
-    QCOMPARE(play.w.FMoveCount, 0);
-    QVERIFY(play.w.FPlaying);
+    QCOMPARE(play.w.play.moveCount, 0);
+    QVERIFY(play.w.play.playing);
     QCOMPARE(play.banners, QStringList());
 }
 
@@ -252,15 +255,15 @@ void TestHit::nothingToHit() {
     QFETCH(int, direction);
 
     Play play({stage(Rows, Cols, player, 99, Board{})});
-    play.w.FBoard[2][8] = quandor::CellBlock;
-    play.w.FBoard[Rows][7] = quandor::CellBlock;
-    const Board board = play.w.FBoard;
+    play.w.play.stage.board[2][8] = quandor::CellBlock;
+    play.w.play.stage.board[Rows][7] = quandor::CellBlock;
+    const Board board = play.w.play.stage.board;
     play.keys({facingKey(direction), Qt::Key_Space});
 
     QCOMPARE(play.w.memCountList.lines(), QStringList());
-    QCOMPARE(play.w.FBoard, board);
+    QCOMPARE(play.w.play.stage.board, board);
     QCOMPARE(play.seam.log, QStringList());
-    QCOMPARE(play.w.FMoveCount, 0);
+    QCOMPARE(play.w.play.moveCount, 0);
 }
 
 // Presses that arrive while a block flies wait in the queue and then act on the board the flight
@@ -280,18 +283,18 @@ void TestHit::pressesDuringAHitWaitForIt() {
 
     play.keys({Qt::Key_Space});
 
-    QCOMPARE(play.w.FPlayerX, 0);
+    QCOMPARE(play.w.play.player.x, 0);
     QCOMPARE(play.w.memCountList.count(), 1);
-    QCOMPARE(play.w.FBoard[2][7], quandor::CellBlock);
+    QCOMPARE(play.w.play.stage.board[2][7], quandor::CellBlock);
 
     QCoreApplication::processEvents();
 
-    QCOMPARE(play.w.FPlayerX, 6);
+    QCOMPARE(play.w.play.player.x, 6);
     QCOMPARE(play.w.memCountList.lines(),
              (QStringList{QStringLiteral("X=1,Y=3,右のブロックを飛ばす"),
                           QStringLiteral("X=7,Y=3,右のブロックを壊す")}));
-    QCOMPARE(play.w.FBoard[2][7], quandor::CellEmpty);
-    QCOMPARE(play.w.FMoveCount, 2);
+    QCOMPARE(play.w.play.stage.board[2][7], quandor::CellEmpty);
+    QCOMPARE(play.w.play.moveCount, 2);
 }
 
 QTEST_MAIN(TestHit)

@@ -51,15 +51,15 @@ class TestKeys : public QObject {
     std::unique_ptr<TfmMainQuandor> w;
 
     void play(int x, int y, int facing) {
-        w->FBoard = stage;
-        w->FRows = 5;
-        w->FCols = 8;
-        w->FPlayerX = x;
-        w->FPlayerY = y;
-        w->FPlaying = true;
+        w->play.stage.board = stage;
+        w->play.stage.rows = 5;
+        w->play.stage.cols = 8;
+        w->play.player.x = x;
+        w->play.player.y = y;
+        w->play.playing = true;
         w->ClearScreens();
         w->DrawBoard();
-        w->FDirection = facing;
+        w->play.direction = facing;
     }
 
     // The ways the user can give the game a key: the key alone or with Shift or Ctrl, sent to
@@ -148,9 +148,9 @@ void TestKeys::arrow() {
         input(how)(key);
 
         const QString what = how + QStringLiteral(" press");
-        QVERIFY2(w->FPlayerX == toX && w->FPlayerY == toY, qPrintable(what));
-        QVERIFY2(w->FDirection == toFacing, qPrintable(what));
-        QVERIFY2(w->FBoard == stage, qPrintable(what));
+        QVERIFY2(w->play.player.x == toX && w->play.player.y == toY, qPrintable(what));
+        QVERIFY2(w->play.direction == toFacing, qPrintable(what));
+        QVERIFY2(w->play.stage.board == stage, qPrintable(what));
         if (toX == x && toY == y && toFacing == facing) {
             QVERIFY2(w->imgMain->picture() == before, qPrintable(what));
             QVERIFY2(w->stbPanel0->text() == QLatin1String("untouched"), qPrintable(what));
@@ -187,28 +187,28 @@ void TestKeys::spaceHitsTheCellInFront() {
     for (const QString how : {"key", "shift", "button"}) {
         play(x, y, facing);
         w->mnuStageEdit->setChecked(editor);
-        w->FMoveLimit = 99;
+        w->play.stage.moveLimit = 99;
         w->memCountList.clear();
         input(how)(Qt::Key_Space);
         const QString what = how + QStringLiteral(" press");
         QVERIFY2(w->memCountList.count() == hits, qPrintable(what));
         // The only block in reach flies up to the stage's first row.
-        QVERIFY2((w->FBoard[0][2] == quandor::CellBlock) == (hits > 0), qPrintable(what));
+        QVERIFY2((w->play.stage.board[0][2] == quandor::CellBlock) == (hits > 0), qPrintable(what));
     }
 }
 
 void TestKeys::idleIgnoresEverythingButF1() {
     play(2, 2, quandor::DirUp); // facing a block that could fly
-    w->FPlaying = false;
+    w->play.playing = false;
     const QImage before = w->imgMain->picture();
     for (const QString how : {"key", "button"}) {
         for (const int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space})
             input(how)(key);
     }
-    QCOMPARE(w->FPlayerX, 2);
-    QCOMPARE(w->FPlayerY, 2);
-    QCOMPARE(w->FDirection, quandor::DirUp);
-    QCOMPARE(w->FBoard, stage);
+    QCOMPARE(w->play.player.x, 2);
+    QCOMPARE(w->play.player.y, 2);
+    QCOMPARE(w->play.direction, quandor::DirUp);
+    QCOMPARE(w->play.stage.board, stage);
     QCOMPARE(w->memCountList.count(), 0);
     QCOMPARE(w->imgMain->picture(), before);
     QVERIFY(!w->findChild<HelpWindow*>());
@@ -221,16 +221,16 @@ void TestKeys::idleIgnoresEverythingButF1() {
 // In the editor the arrows place the player; without a play there is nothing to hit.
 void TestKeys::editorMovesThePlayerWithoutAPlay() {
     play(3, 3, quandor::DirDown);
-    w->FPlaying = false;
+    w->play.playing = false;
     w->mnuStageEdit->setChecked(true);
     input("key")(Qt::Key_Left);
     input("button")(Qt::Key_Up);
-    QCOMPARE(w->FPlayerX, 2);
-    QCOMPARE(w->FPlayerY, 2);
-    QCOMPARE(w->FDirection, quandor::DirUp);
+    QCOMPARE(w->play.player.x, 2);
+    QCOMPARE(w->play.player.y, 2);
+    QCOMPARE(w->play.direction, quandor::DirUp);
     input("key")(Qt::Key_Space);
     input("button")(Qt::Key_Space);
-    QCOMPARE(w->FBoard, stage);
+    QCOMPARE(w->play.stage.board, stage);
     QCOMPARE(w->memCountList.count(), 0);
 }
 
@@ -242,8 +242,8 @@ void TestKeys::gameKeysStopAtTheGame() {
     QTest::keyClick(w->btnUp, Qt::Key_Space);
     QTest::keyClick(w->btnUp, Qt::Key_Right);
     QCOMPARE(clicks.count(), 0);
-    QCOMPARE(w->FPlayerX, 4);
-    QCOMPARE(w->FPlayerY, 3);
+    QCOMPARE(w->play.player.x, 4);
+    QCOMPARE(w->play.player.y, 3);
 }
 
 // Other windows, the program's own help window among them, keep their keys.
@@ -259,7 +259,7 @@ void TestKeys::otherWindowsKeepTheirKeys() {
         QTest::keyClick(edit, Qt::Key_Left);
         QCOMPARE(edit->cursorPosition(), 1);
     }
-    QCOMPARE(w->FPlayerX, 3);
+    QCOMPARE(w->play.player.x, 3);
 }
 
 // The Ctrl shortcuts get past the key preview, and a disabled item ignores its shortcut.

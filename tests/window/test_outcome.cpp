@@ -77,10 +77,10 @@ struct DialogWatch {
 };
 
 void verifyIdle(const TfmMainQuandor& w) {
-    QVERIFY(!w.FPlaying);
+    QVERIFY(!w.play.playing);
     QVERIFY(w.mnuStart->isEnabled());
     QVERIFY(!w.timSecond->isActive());
-    QCOMPARE(w.FRows, quandor::MaxRows);
+    QCOMPARE(w.play.stage.rows, quandor::MaxRows);
 }
 
 } // namespace
@@ -115,11 +115,11 @@ void TestOutcome::clearedWithMovesToSpare() {
     const qsizetype settled = play.seam.log.indexOf(QStringLiteral("settle"));
     QVERIFY(settled >= 0);
     QVERIFY(settled < play.seam.log.indexOf(QStringLiteral("wait 700")));
-    QCOMPARE(play.w.FStageNo, 1);
-    QCOMPARE(play.w.FReachedStageNo, 1);
-    QVERIFY(play.w.FPlaying);
+    QCOMPARE(play.w.play.stageNo, 1);
+    QCOMPARE(play.w.play.reachedStageNo, 1);
+    QVERIFY(play.w.play.playing);
     QVERIFY(play.w.timSecond->isActive());
-    QCOMPARE(play.w.FMoveCount, 0);
+    QCOMPARE(play.w.play.moveCount, 0);
     QCOMPARE(play.w.memCountList.count(), 0);
 }
 
@@ -141,9 +141,9 @@ void TestOutcome::lastStageCleared() {
 
     QCOMPARE(play.banners, shown);
     verifyIdle(play.w);
-    QCOMPARE(play.w.FStageNo, 0);
-    QCOMPARE(play.w.FReachedStageNo, 0);
-    QCOMPARE(play.w.FMoveCount, 1);
+    QCOMPARE(play.w.play.stageNo, 0);
+    QCOMPARE(play.w.play.reachedStageNo, 0);
+    QCOMPARE(play.w.play.moveCount, 1);
 }
 
 void TestOutcome::deadEnd_data() {
@@ -167,26 +167,26 @@ void TestOutcome::deadEnd() {
 
     QCOMPARE(play.banners, QStringList{"手詰まりです!!|500"});
     verifyIdle(play.w);
-    QCOMPARE(play.w.FStageNo, 0);
-    QCOMPARE(play.w.FReachedStageNo, 0);
-    QCOMPARE(play.w.FMoveCount, 1);
+    QCOMPARE(play.w.play.stageNo, 0);
+    QCOMPARE(play.w.play.reachedStageNo, 0);
+    QCOMPARE(play.w.play.moveCount, 1);
 }
 
 // Clearing a stage chosen at Start sets the stage reached to the next one, also below what had
 // been reached before.
 void TestOutcome::clearingStage3Of10() {
     Play play(std::vector<std::string>(10, stageOf(OneHitWin, 1)));
-    play.w.FReachedStageNo = 6;
-    play.w.FStageNo = 2;
+    play.w.play.reachedStageNo = 6;
+    play.w.play.stageNo = 2;
     play.w.StartStage();
     play.banners.clear();
 
     DialogWatch dialog(play, {Qt::Key_Up, Qt::Key_Space});
 
     QCOMPARE(play.banners, (QStringList{"ステージ 3 クリア!!|700", "ステージ 4 スタート!!|1000"}));
-    QCOMPARE(play.w.FStageNo, 3);
-    QCOMPARE(play.w.FReachedStageNo, 3);
-    QVERIFY(play.w.FPlaying);
+    QCOMPARE(play.w.play.stageNo, 3);
+    QCOMPARE(play.w.play.reachedStageNo, 3);
+    QVERIFY(play.w.play.playing);
 }
 
 // A test play shows the dialog even with the last allowed move, shows no banner of its end and
@@ -194,21 +194,19 @@ void TestOutcome::clearingStage3Of10() {
 void TestOutcome::testPlayCleared() {
     Play play;
     play.w.mnuStageEdit->trigger();
-    play.w.memStageData.clear();
-    play.w.memStageData.append(
-        QString::fromStdString(quandor::editorStageLine(5, 3, 1, 60, OneHitWin)));
+    play.w.play.stages = {quandor::editorStageLine({16, 20, {3, 5}, 1, 60, OneHitWin})};
     play.w.ShowEditor();
     play.w.mnuStartClick();
-    QVERIFY(play.w.FPlaying);
+    QVERIFY(play.w.play.playing);
     play.banners.clear();
 
     DialogWatch dialog(play, {Qt::Key_Up, Qt::Key_Space});
 
     QCOMPARE(dialog.lines, QStringList{"X=4,Y=6,上のブロックを飛ばす"});
     QCOMPARE(play.banners, QStringList{"dialog"});
-    QVERIFY(!play.w.FPlaying);
+    QVERIFY(!play.w.play.playing);
     QVERIFY(play.w.mnuStageEdit->isChecked());
-    QCOMPARE(play.w.FBoard, OneHitWin);
+    QCOMPARE(play.w.play.stage.board, OneHitWin);
 }
 
 QTEST_MAIN(TestOutcome)

@@ -41,14 +41,14 @@ bool shown(const TfmMainQuandor& w, const QWidget* widget) {
 }
 
 // The names of the state elements that are on: enabled items and buttons, check marks (with
-// "✓"), shown components, the running timer and FPlaying.
+// "✓"), shown components, the running timer and play.playing.
 QStringList stateOf(const TfmMainQuandor& w) {
     QStringList on;
     const auto add = [&on](bool isOn, const char* name) {
         if (isOn)
             on << QString::fromUtf8(name);
     };
-    add(w.FPlaying, "FPlaying");
+    add(w.play.playing, "play.playing");
     add(w.mnuStageEdit->isEnabled(), "mnuStageEdit");
     add(w.mnuStageEdit->isChecked(), "mnuStageEdit✓");
     add(w.mnuStageDataOpen->isEnabled(), "mnuStageDataOpen");
@@ -81,30 +81,31 @@ QStringList sorted(QStringList list) {
 
 const QStringList Idle{"mnuStageEdit",       "mnuStart", "btnStart", "mnuExit",
                        "mnuSearchforHelpOn", "mnuAbout", "pnlMain"};
-const QStringList Playing{
-    "FPlaying", "mnuPause",  "btnPause",  "mnuGiveUp", "btnGiveUp", "mnuExit", "mnuSearchforHelpOn",
-    "mnuAbout", "lblTitle1", "lblTitle2", "lblTitle3", "pnlPlay",   "pnlMain", "timSecond"};
-const QStringList Paused{"FPlaying",  "mnuPause",           "btnPause", "mnuPause✓",
-                         "mnuExit",   "mnuSearchforHelpOn", "mnuAbout", "lblTitle1",
-                         "lblTitle2", "lblTitle3",          "pnlPlay"};
+const QStringList Playing{"play.playing", "mnuPause",  "btnPause",           "mnuGiveUp",
+                          "btnGiveUp",    "mnuExit",   "mnuSearchforHelpOn", "mnuAbout",
+                          "lblTitle1",    "lblTitle2", "lblTitle3",          "pnlPlay",
+                          "pnlMain",      "timSecond"};
+const QStringList Paused{"play.playing", "mnuPause",           "btnPause", "mnuPause✓",
+                         "mnuExit",      "mnuSearchforHelpOn", "mnuAbout", "lblTitle1",
+                         "lblTitle2",    "lblTitle3",          "pnlPlay"};
 
 const QStringList Editor{"mnuStageEdit", "mnuStageEdit✓", "mnuStageDataOpen", "mnuStageDataSave",
                          "mnuStart",     "btnStart",      "mnuExit",          "mnuSearchforHelpOn",
                          "mnuAbout",     "lblTitle2",     "lblTitle3",        "updSecond",
                          "updCount",     "pnlPlay",       "pnlMain"};
-const QStringList TestPlay{"FPlaying",  "mnuStageEdit✓", "mnuPause",  "btnPause",
-                           "mnuGiveUp", "btnGiveUp",     "mnuExit",   "mnuSearchforHelpOn",
-                           "mnuAbout",  "lblTitle2",     "lblTitle3", "pnlPlay",
-                           "pnlMain",   "timSecond"};
+const QStringList TestPlay{"play.playing", "mnuStageEdit✓", "mnuPause",  "btnPause",
+                           "mnuGiveUp",    "btnGiveUp",     "mnuExit",   "mnuSearchforHelpOn",
+                           "mnuAbout",     "lblTitle2",     "lblTitle3", "pnlPlay",
+                           "pnlMain",      "timSecond"};
 const QStringList TestPlayPaused{
-    "FPlaying",           "mnuStageEdit✓", "mnuPause",  "btnPause",  "mnuPause✓", "mnuExit",
+    "play.playing",       "mnuStageEdit✓", "mnuPause",  "btnPause",  "mnuPause✓", "mnuExit",
     "mnuSearchforHelpOn", "mnuAbout",      "lblTitle2", "lblTitle3", "pnlPlay"};
 
 // In the editor: a stage that passes the checks before a test play.
 void editPlayableStage(TfmMainQuandor& w) {
-    w.FBoard = boardFrom({"", "", "", "", "", "...*.*", "", "....*"});
-    w.FMoveLimit = 5;
-    w.FTimeLimit = 60;
+    w.play.stage.board = boardFrom({"", "", "", "", "", "...*.*", "", "....*"});
+    w.play.stage.moveLimit = 5;
+    w.play.stage.timeLimit = 60;
 }
 
 // The pixels of the three digits at (x, y) of the score picture.
@@ -164,10 +165,10 @@ private slots:
         seam.log.clear();
         w.mnuStartClick();
         QCOMPARE(seam.log, QStringList({"repaint", "banner ステージ 1 スタート!!", "wait 1000"}));
-        QCOMPARE(w.FStageNo, 0);
+        QCOMPARE(w.play.stageNo, 0);
         QCOMPARE(w.lblMessageF->text(), QString());
         QCOMPARE(w.lblMessageB->text(), QString());
-        QCOMPARE(w.FStartTime, seam.clock);
+        QCOMPARE(w.play.startTime, seam.clock);
         QCOMPARE(sorted(stateOf(w)), sorted(Playing));
     }
 
@@ -176,7 +177,7 @@ private slots:
     void chosenStageStartsWithBlankBanner() {
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.FReachedStageNo = 3;
+        w.play.reachedStageNo = 3;
         noteBanners(seam, w);
         seam.log.clear();
         ModalSequence answers([](QWidget* modal) {
@@ -188,7 +189,7 @@ private slots:
         w.mnuStartClick();
         QCOMPARE(seam.log, QStringList({"beep", "repaint", "banner ", "wait 200", "repaint",
                                         "banner ステージ 3 スタート!!", "wait 1000"}));
-        QCOMPARE(w.FStageNo, 2);
+        QCOMPARE(w.play.stageNo, 2);
         using sevensegment::Blank;
         using sevensegment::digitsArea;
         QCOMPARE(scoreDigits(w, 110, 8), digitsArea({Blank, Blank, 3}));
@@ -223,8 +224,8 @@ private slots:
         QCOMPARE(w.lblMessageF->text(), QString());
         QCOMPARE(w.lblMessageB->text(), QString());
         QCOMPARE(w.stbPanel0->text(), QString());
-        QCOMPARE(w.FRows, 16);
-        QCOMPARE(w.FCols, 20);
+        QCOMPARE(w.play.stage.rows, 16);
+        QCOMPARE(w.play.stage.cols, 20);
         QCOMPARE(w.pnlMain->size(), QSize(484, 388));
     }
 
@@ -312,7 +313,7 @@ private slots:
             << Stages(2, emptyStage(16, 20, 10, 30)) << 3 << QStringLiteral("4");
         // Stepping off would leave a block behind that nobody can see.
         QTest::newRow("the player on a block")
-            << Stages{quandor::stageLine(16, 20, 1, 1, 10, 30, boardFrom({"", ".#"}))} << 0
+            << Stages{quandor::stageLine({16, 20, {1, 1}, 10, 30, boardFrom({"", ".#"})})} << 0
             << QString();
     }
 
@@ -325,7 +326,7 @@ private slots:
         QVERIFY(writeProgramStageFile(stages));
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.FReachedStageNo = reached;
+        w.play.reachedStageNo = reached;
         QStringList boxes;
         ModalSequence answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QInputDialog*>(modal)) {
@@ -346,8 +347,8 @@ private slots:
     // the next Start shows the board, and Pause then resumes.
     void pauseMarkSurvivesPlayEndedWhilePaused() {
         // One move allowed, and the block below the player only flies: a dead end.
-        QVERIFY(
-            writeProgramStageFile({quandor::stageLine(5, 8, 0, 0, 1, 30, boardFrom({"", "#"}))}));
+        QVERIFY(writeProgramStageFile(
+            {quandor::stageLine({5, 8, {0, 0}, 1, 30, boardFrom({"", "#"})})}));
         FakeSeam seam;
         TfmMainQuandor w(seam);
         hitWhilePaused(seam, w);
@@ -372,12 +373,12 @@ private slots:
         // The hit sends the diamond below the player down onto the block: three in row 3.
         const auto board = boardFrom({"", ".*", "", "..**", ".#"});
         QVERIFY(writeProgramStageFile(
-            {quandor::stageLine(5, 8, 0, 1, 1, 30, board), emptyStage(16, 20, 10, 30)}));
+            {quandor::stageLine({5, 8, {1, 0}, 1, 30, board}), emptyStage(16, 20, 10, 30)}));
         FakeSeam seam;
         TfmMainQuandor w(seam);
         hitWhilePaused(seam, w);
         QVERIFY(seam.log.contains(QStringLiteral("banner ステージ 2 スタート!!")));
-        QCOMPARE(w.FStageNo, 1);
+        QCOMPARE(w.play.stageNo, 1);
         QStringList expected = Paused;
         expected << QStringLiteral("pnlMain") << QStringLiteral("timSecond");
         QCOMPARE(sorted(stateOf(w)), sorted(expected));
@@ -410,9 +411,8 @@ private slots:
         QFETCH(int, startedStageNo);
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.FReachedStageNo = reached;
-        w.memStageData.clear();
-        w.memStageData.append(QStringLiteral("untouched"));
+        w.play.reachedStageNo = reached;
+        w.play.stages = {"untouched"};
         seam.log.clear();
 
         // One line per showing: beeps so far, caption, prompt, buttons, length limit, whether
@@ -451,10 +451,10 @@ private slots:
         QCOMPARE(seam.log.count(QStringLiteral("beep")), entries.size());
         if (startedStageNo < 0) {
             QCOMPARE(sorted(stateOf(w)), sorted(Idle));
-            QCOMPARE(w.memStageData.lines(), QStringList({"untouched"}));
+            QCOMPARE(w.play.stages, std::vector<std::string>{"untouched"});
         } else {
-            QVERIFY(w.FPlaying);
-            QCOMPARE(w.FStageNo, startedStageNo);
+            QVERIFY(w.play.playing);
+            QCOMPARE(w.play.stageNo, startedStageNo);
         }
     }
 

@@ -37,7 +37,7 @@ const char PrintStagePath[] = "--print-stage-path";
 const char SaveTo[] = "--save-to";
 const char* const ChildModes[] = {StartAndExit, UseDialogs, PrintStagePath, SaveTo};
 
-const std::string Stage = quandor::editorStageLine(2, 3, 5, 60, quandor::Board{});
+const std::string Stage = quandor::editorStageLine({16, 20, {3, 2}, 5, 60, quandor::Board{}});
 
 // Root may write anywhere, so the checks of permissions run as this user when the test is root.
 constexpr uid_t Nobody = 65534;
@@ -97,8 +97,7 @@ int childMain(int argc, char* argv[]) {
     }
     if (argc != 3)
         return 2;
-    w.memStageData.clear();
-    w.memStageData.append(QString::fromStdString(Stage));
+    w.play.stages = {Stage};
     QString box;
     const ModalSequence answer([&box](QWidget* modal) {
         if (auto* message = qobject_cast<QMessageBox*>(modal))
@@ -236,7 +235,7 @@ private slots:
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.memStageData.append(QString::fromStdString(Stage));
+        w.play.stages.push_back(Stage);
         QString box;
         const ModalSequence answer([&box](QWidget* modal) {
             if (auto* message = qobject_cast<QMessageBox*>(modal)) {
