@@ -1,10 +1,12 @@
 // quandor-stages: looks into stage files with the game's own reader and rules, solves their
 // stages and builds a stage file from its readable source.
-#include "core/rules.h"
+#include "core/play.h"
 #include "core/solver.h"
+#include "core/stage.h"
 #include "core/stagefile.h"
 #include "core/stageline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +31,12 @@ commands:
   solve FILE [--stage N] [--max-seconds S]
                           find the fewest moves that clear every stage, or stage N only; give up
                           on a stage after S seconds
+  play FILE [--stage N] KEYS...
+                          play stage N (1 when not given) with the keys, from its start facing
+                          down: arrows as solve prints them, or L U R D, and Space or H for a hit,
+                          as separate arguments or runs such as LLUH; print each solution line and
+                          whether the stage was cleared. The time limit does not apply: no clock
+                          runs
   build SOURCE OUT        write the stages of a readable stage source as the stage file OUT
   --help                  show this text
 )";
@@ -54,38 +62,36 @@ int dump(const std::string& path) {
     return 0;
 }
 
+constexpr const char* FormatError = "the stage data has a format error";
 constexpr const char* PlayerOnOccupiedCell = "the player stands on an occupied cell";
 
-struct Stage {
-    int rows = 0, cols = 0, playerY = 0, playerX = 0, moveLimit = 0, timeLimit = 0;
-    Board board{};
-
-    bool parse(const std::string& line) {
-        return parseStageLine(line, {rows, cols, playerY, playerX, moveLimit, timeLimit, board});
-    }
-};
-
-// The first reason why a stage line cannot be played, or an empty text.
+// The first reason why a stage line cannot be played, in the order the editor checks its stage,
+// or an empty text.
 std::string problemOf(const std::string& line) {
     Stage stage;
-    if (!stage.parse(line))
-        return "the stage data has a format error";
-    const auto& [rows, cols, playerY, playerX, moveLimit, timeLimit, board] = stage;
-    int diamonds = 0;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            diamonds += board[r][c] == CellDiamond;
-    if (diamonds != 3)
+    if (!parseStageLine(line, stage))
+        return FormatError;
+    const auto problem = stageProblem(stage);
+    if (!problem)
+        return {};
+    switch (*problem) {
+    case StageProblem::DiamondCount: {
+        int diamonds = 0;
+        for (const auto& row : stage.board)
+            diamonds += static_cast<int>(std::count(row.begin(), row.end(), CellDiamond));
         return std::to_string(diamonds) + " diamonds instead of 3";
-    if (!playerCellFree(board, {playerX, playerY}))
+    }
+    case StageProblem::PlayerOnBlock:
         return PlayerOnOccupiedCell;
-    bool won = false;
-    if (!checkBoard(board, rows, cols, 0, moveLimit, won))
+    case StageProblem::NoMoveLimit:
+        return "no move limit";
+    case StageProblem::DeadEndAtStart:
         return "a dead end at the start";
-    if (won)
+    case StageProblem::LinedUpAtStart:
         return "the diamonds are lined up at the start";
-    if (timeLimit == 0)
+    case StageProblem::NoTimeLimit:
         return "no time limit";
+    }
     return {};
 }
 
@@ -126,8 +132,8 @@ struct SolveOptions {
 bool solveOne(std::size_t number, const std::string& line, const SolveOptions& options) {
     std::cout << "stage " << number << ": ";
     Stage stage;
-    if (!stage.parse(line)) {
-        std::cout << "the stage data has a format error\n";
+    if (!parseStageLine(line, stage)) {
+        std::cout << FormatError << '\n';
         return false;
     }
     SolveBudget budget;
@@ -137,8 +143,7 @@ bool solveOne(std::size_t number, const std::string& line, const SolveOptions& o
                   << " moves, " << explored << " positions explored\n";
     };
     const auto started = std::chrono::steady_clock::now();
-    const Solution solution = solveStage(stage.board, stage.rows, stage.cols,
-                                         {stage.playerX, stage.playerY}, stage.moveLimit, budget);
+    const Solution solution = solveStage(stage, budget);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     const auto moves = static_cast<int>(solution.hits.size());
     switch (solution.verdict) {
@@ -169,23 +174,40 @@ bool solveOne(std::size_t number, const std::string& line, const SolveOptions& o
     return solution.solved();
 }
 
-int solve(const std::string& path, const SolveOptions& options) {
-    std::vector<std::string> lines;
+// Reads the stages of the file at path; false, having said why, when there are none or stage only
+// (from 1; 0 for every stage) is not among them.
+bool readStages(const std::string& path, int only, std::vector<std::string>& lines) {
     if (!readOrComplain(path, lines))
-        return 1;
+        return false;
     if (lines.empty()) {
         std::cout << "no stages\n";
-        return 1;
+        return false;
     }
-    if (options.only > static_cast<int>(lines.size())) {
-        std::cerr << "quandor-stages: '" << path << "' has no stage " << options.only << "\n";
-        return 1;
+    if (only > static_cast<int>(lines.size())) {
+        std::cerr << "quandor-stages: '" << path << "' has no stage " << only << "\n";
+        return false;
     }
+    return true;
+}
+
+int solve(const std::string& path, const SolveOptions& options) {
+    std::vector<std::string> lines;
+    if (!readStages(path, options.only, lines))
+        return 1;
     int failures = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (options.only == 0 || static_cast<int>(i) + 1 == options.only)
             failures += !solveOne(i + 1, lines[i], options);
     return failures == 0 ? 0 : 1;
+}
+
+// A stage number from 1; nothing when the text is not one.
+std::optional<int> stageNumber(const std::string& text) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || number < 1 || number > 1'000'000)
+        return std::nullopt;
+    return static_cast<int>(number);
 }
 
 // The options after solve's FILE; nothing when they are wrong.
@@ -195,13 +217,13 @@ std::optional<SolveOptions> solveOptions(const std::vector<std::string>& args) {
         if (i + 1 == args.size())
             return std::nullopt;
         const std::string& value = args[i + 1];
-        char* end = nullptr;
         if (args[i] == "--stage" && options.only == 0) {
-            const long only = std::strtol(value.c_str(), &end, 10);
-            if (end == value.c_str() || *end != '\0' || only < 1 || only > 1'000'000)
+            const auto only = stageNumber(value);
+            if (!only)
                 return std::nullopt;
-            options.only = static_cast<int>(only);
+            options.only = *only;
         } else if (args[i] == "--max-seconds" && options.maxSeconds == 0) {
+            char* end = nullptr;
             options.maxSeconds = std::strtod(value.c_str(), &end);
             if (end == value.c_str() || *end != '\0' || !(options.maxSeconds > 0) ||
                 options.maxSeconds > 1e9)
@@ -211,6 +233,86 @@ std::optional<SolveOptions> solveOptions(const std::vector<std::string>& args) {
         }
     }
     return options;
+}
+
+/* ---- play */
+
+struct PlayOptions {
+    int number = 1; // the stage to play, from 1
+    std::vector<int> keys;
+};
+
+// The arguments after play's FILE, the keys each a run of key names; nothing when they are wrong.
+std::optional<PlayOptions> playOptions(const std::vector<std::string>& args) {
+    static const std::pair<std::string_view, int> names[] = {
+        {"←", DirLeft}, {"↑", DirUp},    {"→", DirRight}, {"↓", DirDown},    {"L", DirLeft},
+        {"U", DirUp},   {"R", DirRight}, {"D", DirDown},  {"Space", KeyHit}, {"H", KeyHit},
+    };
+    PlayOptions options;
+    std::size_t first = 2;
+    if (args.size() > 2 && args[2] == "--stage") {
+        const auto number = args.size() > 3 ? stageNumber(args[3]) : std::nullopt;
+        if (!number)
+            return std::nullopt;
+        options.number = *number;
+        first = 4;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
+        for (std::string_view rest = args[i]; !rest.empty();) {
+            const auto* name =
+                std::find_if(std::begin(names), std::end(names),
+                             [rest](const auto& n) { return rest.starts_with(n.first); });
+            if (name == std::end(names))
+                return std::nullopt;
+            options.keys.push_back(name->second);
+            rest.remove_prefix(name->first.size());
+        }
+    }
+    return options;
+}
+
+// Plays stage number (from 1) of lines from its start with the keys, as the game would, up to the
+// end of the play: a dead end, or the clear (where the game would go on to the next stage). True
+// when the stage is cleared.
+bool playOne(int number, const std::vector<std::string>& lines, const std::vector<int>& keys) {
+    Play play;
+    play.stages = lines;
+    play.stageNo = number - 1;
+    if (!play.beginStage()) {
+        Stage parsed;
+        std::cout << "stage " << number << ": "
+                  << (parseStageLine(play.stageLine(number - 1), parsed) ? PlayerOnOccupiedCell
+                                                                         : FormatError)
+                  << '\n';
+        return false;
+    }
+    play.playing = true;
+    Outcome outcome = Outcome::PlayOn;
+    std::size_t pressed = 0;
+    for (; pressed < keys.size() && outcome == Outcome::PlayOn; ++pressed) {
+        if (keys[pressed] != KeyHit) {
+            play.press(keys[pressed]);
+            continue;
+        }
+        const HitResult hit = play.hit(false);
+        if (!hit.solutionLine.empty())
+            std::cout << hit.solutionLine << '\n';
+        outcome = hit.outcome;
+    }
+    switch (outcome) {
+    case Outcome::Cleared:
+        std::cout << "cleared in " << play.moveCount << " moves\n";
+        break;
+    case Outcome::DeadEnd:
+        std::cout << "dead end after " << play.moveCount << " moves\n";
+        break;
+    case Outcome::PlayOn:
+        std::cout << "not cleared, " << play.moveCount << " moves\n";
+        break;
+    }
+    if (pressed < keys.size())
+        std::cout << keys.size() - pressed << " keys after the end of the play ignored\n";
+    return outcome == Outcome::Cleared;
 }
 
 /* ---- build
@@ -235,33 +337,30 @@ struct SourceError {
 // Appends the line of the stage whose rows are drawn; the stage's name is only for its designer.
 void appendStage(const std::vector<std::string>& rows, int moveLimit, int timeLimit, int headerNo,
                  std::vector<std::string>& lines) {
-    const auto rowCount = static_cast<int>(rows.size());
-    const auto colCount = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-    if (rowCount < 1 || rowCount > MaxRows || colCount < 1 || colCount > MaxCols)
+    BoardDrawing drawing = readBoardDrawing({rows.begin(), rows.end()});
+    Stage& stage = drawing.stage;
+    if (stage.rows < 1 || stage.rows > MaxRows || stage.cols < 1 || stage.cols > MaxCols)
         throw SourceError{headerNo, "the board must have 1 to 16 rows of 1 to 20 cells"};
-    constexpr std::string_view cells = ".#*"; // in the order of their values
-    Board board{};
-    int players = 0;
-    Cell player;
-    for (int r = 0; r < rowCount; ++r) {
-        const int lineNo = headerNo + 1 + r;
-        if (static_cast<int>(rows[r].size()) != colCount)
-            throw SourceError{lineNo, "every row of a board must be as wide as the first"};
-        for (int c = 0; c < colCount; ++c) {
-            const char mark = rows[r][c];
-            if (mark == '@') {
-                ++players;
-                player = {c, r};
-            } else if (cells.find(mark) != std::string_view::npos) {
-                board[r][c] = static_cast<int>(cells.find(mark));
-            } else {
-                throw SourceError{lineNo, std::string("unknown cell '") + mark + "'"};
-            }
-        }
+    // The first mistake from the top: a row of the wrong width, or else an unknown mark.
+    const auto uneven = std::find_if(rows.begin(), rows.end(), [&stage](const std::string& row) {
+        return static_cast<int>(row.size()) != stage.cols;
+    });
+    const auto unevenRow = static_cast<int>(uneven - rows.begin());
+    if (uneven != rows.end() && (!drawing.unknown || unevenRow <= drawing.unknown->y))
+        throw SourceError{headerNo + 1 + unevenRow,
+                          "every row of a board must be as wide as the first"};
+    if (drawing.unknown) {
+        const Cell at = *drawing.unknown;
+        throw SourceError{headerNo + 1 + at.y,
+                          std::string("unknown cell '") +
+                              rows[static_cast<std::size_t>(at.y)][static_cast<std::size_t>(at.x)] +
+                              "'"};
     }
-    if (players != 1)
+    if (drawing.players != 1)
         throw SourceError{headerNo, "a board needs exactly one player '@'"};
-    lines.push_back(stageLine(rowCount, colCount, player.y, player.x, moveLimit, timeLimit, board));
+    stage.moveLimit = moveLimit;
+    stage.timeLimit = timeLimit;
+    lines.push_back(stageLine(stage));
 }
 
 std::vector<std::string> readSource(std::istream& in) {
@@ -311,7 +410,15 @@ int build(const std::string& sourcePath, const std::string& outPath) {
         std::cerr << sourcePath << ":" << error.lineNo << ": " << error.message << '\n';
         return 1;
     }
-    switch (replaceFile(outPath, *encodeStageFile(lines))) {
+    // Every line comes from a board within the limits, so this holds unless the source reader
+    // and the stage line disagree; refused all the same rather than written wrong.
+    const auto bytes = encodeStageFile(lines);
+    if (!bytes) {
+        std::cerr << "quandor-stages: the stages of '" << sourcePath
+                  << "' do not fit a stage file\n";
+        return 1;
+    }
+    switch (replaceFile(outPath, *bytes)) {
     case WriteResult::Written:
         break;
     case WriteResult::NotAFile:
@@ -345,6 +452,16 @@ int main(int argc, char* argv[]) {
             return usageError("solve takes FILE, then optionally --stage N (N from 1) and "
                               "--max-seconds S (S above 0)");
         return solve(args[1], *options);
+    }
+    if (command == "play") {
+        const auto options = args.size() >= 2 ? playOptions(args) : std::nullopt;
+        if (!options)
+            return usageError("play takes FILE, then optionally --stage N (N from 1), then keys: "
+                              "← ↑ → ↓, L U R D, Space or H");
+        std::vector<std::string> lines;
+        if (!readStages(args[1], options->number, lines))
+            return 1;
+        return playOne(options->number, lines, options->keys) ? 0 : 1;
     }
     if (command == "build") {
         if (args.size() != 3)
