@@ -8,6 +8,19 @@ using namespace quandor;
 
 Q_DECLARE_METATYPE(quandor::Board)
 
+namespace {
+
+Stage sized(const Board& board, int rows, int cols, int moveLimit = 0) {
+    Stage stage;
+    stage.rows = rows;
+    stage.cols = cols;
+    stage.moveLimit = moveLimit;
+    stage.board = board;
+    return stage;
+}
+
+} // namespace
+
 class TestRules : public QObject {
     Q_OBJECT
 
@@ -52,7 +65,7 @@ private slots:
         QFETCH(bool, turned);
         QFETCH(int, toX);
         QFETCH(int, toY);
-        const PlayerMove move = movePlayer(board, rows, cols, {x, y}, facing, press);
+        const PlayerMove move = movePlayer(sized(board, rows, cols), {x, y}, facing, press);
         QCOMPARE(move.direction, press);
         QCOMPARE(move.turned, turned);
         QCOMPARE(move.position, (Cell{toX, toY}));
@@ -102,7 +115,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, distance);
         const Board before = board;
-        const HitPlan plan = planHit(board, rows, cols, {1, 1}, direction);
+        const HitPlan plan = planHit(sized(board, rows, cols), {1, 1}, direction);
         QCOMPARE(int(plan.kind), kind);
         QCOMPARE(plan.distance, distance);
         QCOMPARE(plan.changesBoard(), kind == int(HitKind::Break) || distance > 0);
@@ -197,13 +210,13 @@ private slots:
         QFETCH(bool, result);
         QFETCH(bool, won);
         bool found = false;
-        QCOMPARE(checkBoard(board, rows, cols, moves, limit, found), result);
+        QCOMPARE(checkBoard(sized(board, rows, cols, limit), moves, found), result);
         QCOMPARE(found, won);
     }
 
     void boardCheckTrustsAWonFlagAlreadySet() {
         bool won = true;
-        QVERIFY(checkBoard(boardFrom({"", ".*"}), 16, 20, 5, 5, won));
+        QVERIFY(checkBoard(sized(boardFrom({"", ".*"}), 16, 20, 5), 5, won));
         QVERIFY(won);
     }
 };

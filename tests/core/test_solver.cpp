@@ -1,7 +1,7 @@
 // The solver: fewest moves, proofs that none exist, and key presses that really play the solution.
-#include "core/rules.h"
+#include "core/play.h"
 #include "core/solver.h"
-#include "support/boardtext.h"
+#include "core/stageline.h"
 #include "support/endlesssearch.h"
 
 #include <QtTest>
@@ -19,27 +19,13 @@ using namespace quandor;
 
 namespace {
 
-// A board drawn as text, '@' marking the player's start on an empty cell.
-struct Drawn {
-    Board board{};
-    int rows = 0;
-    int cols = 0;
-    Cell player;
-};
-
-Drawn drawn(const QStringList& rows) {
+// A stage drawn as text, '@' marking the player's start on an empty cell.
+Stage drawn(const QStringList& rows, int moveLimit) {
     std::vector<std::string> texts;
     for (const QString& row : rows)
         texts.push_back(row.toStdString());
-    Drawn stage;
-    stage.rows = static_cast<int>(texts.size());
-    stage.cols = static_cast<int>(texts.front().size());
-    for (int y = 0; y < stage.rows; ++y) {
-        stage.board[y] = boardFrom({texts[y]})[0];
-        const auto x = texts[y].find('@');
-        if (x != std::string::npos)
-            stage.player = {static_cast<int>(x), y};
-    }
+    Stage stage = readBoardDrawing({texts.begin(), texts.end()}).stage;
+    stage.moveLimit = moveLimit;
     return stage;
 }
 
@@ -50,46 +36,44 @@ QStringList overshoot() {
 }
 
 struct Solved {
-    Drawn stage;
+    Stage stage;
     Solution solution;
 };
 
 Solved solveDrawn(const QStringList& rows, int moveLimit) {
-    const Drawn stage = drawn(rows);
-    return {stage, solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit)};
+    const Stage stage = drawn(rows, moveLimit);
+    return {stage, solveStage(stage)};
 }
 
-// Plays the presses from the start, facing down, as the game does. Every hit must change the board
-// and leave a position that can go on; returns the solution lines of the hits and, through won,
-// whether the last position is cleared.
-QStringList replay(Drawn stage, const std::vector<int>& keys, int moveLimit, bool& won) {
+// Plays the presses from the start, as the game does. Every hit must change the board and leave a
+// position that can go on; returns the solution lines of the hits and, through won, whether the
+// last hit cleared the stage.
+QStringList replay(const Stage& stage, const std::vector<int>& keys, bool& won) {
+    Play play;
+    play.stages = {stageLine(stage)};
+    if (!play.beginStage())
+        return {QStringLiteral("a stage the game refuses")};
+    play.playing = true;
     QStringList lines;
-    int facing = DirDown;
     for (const int key : keys) {
         if (key != KeyHit) {
-            const PlayerMove move =
-                movePlayer(stage.board, stage.rows, stage.cols, stage.player, facing, key);
-            stage.player = move.position;
-            facing = move.direction;
+            play.press(key);
             continue;
         }
-        const HitPlan plan = planHit(stage.board, stage.rows, stage.cols, stage.player, facing);
-        if (!plan.changesBoard())
+        const HitResult hit = play.hit(false);
+        if (!hit.counted)
             return lines << QStringLiteral("a hit that is no move");
-        lines << QString::fromStdString(solutionLine(stage.player, facing, plan.kind));
-        applyHit(stage.board, plan);
-        won = false;
-        if (!checkBoard(stage.board, stage.rows, stage.cols, static_cast<int>(lines.size()),
-                        moveLimit, won))
+        lines << QString::fromStdString(hit.solutionLine);
+        if (hit.outcome == Outcome::DeadEnd)
             return lines << QStringLiteral("a dead end");
+        won = hit.outcome == Outcome::Cleared;
     }
     return lines;
 }
 
 // Fails the test unless the keys of a solution, played from the start, make exactly its hits and
 // clear the stage; solverLines gets the solution's own lines.
-void verifyKeysPlay(const Drawn& stage, const Solution& solution, int moveLimit,
-                    QStringList& solverLines) {
+void verifyKeysPlay(const Stage& stage, const Solution& solution, QStringList& solverLines) {
     std::vector<int> keys;
     for (const SolutionHit& hit : solution.hits) {
         QCOMPARE(hit.keys.back(), KeyHit);
@@ -97,16 +81,16 @@ void verifyKeysPlay(const Drawn& stage, const Solution& solution, int moveLimit,
         solverLines << QString::fromStdString(solutionLine(hit.player, hit.direction, hit.kind));
     }
     bool won = false;
-    QCOMPARE(replay(stage, keys, moveLimit, won), solverLines);
+    QCOMPARE(replay(stage, keys, won), solverLines);
     QVERIFY(won || solution.hits.empty()); // no hits: the stage was cleared at the start
 }
 
 // The fewest moves by a plain search over every key press from the start, facing down: arrows
 // cost nothing, a hit that changes the board costs one move and must leave a position that can go
 // on. -1 when no play clears the stage within the limit.
-int fewestByKeys(const Drawn& stage, int moveLimit) {
+int fewestByKeys(const Stage& stage) {
     struct State {
-        Board board;
+        Stage stage; // the board as it stands
         Cell player;
         int facing;
         int moves;
@@ -115,15 +99,15 @@ int fewestByKeys(const Drawn& stage, int moveLimit) {
         std::string key;
         for (int y = 0; y < stage.rows; ++y)
             for (int x = 0; x < stage.cols; ++x)
-                key += static_cast<char>('0' + s.board[y][x]);
+                key += static_cast<char>('0' + s.stage.at({x, y}));
         return key + char('a' + s.player.x) + char('a' + s.player.y) + char('0' + s.facing);
     };
     bool wonAtStart = false;
-    if (!checkBoard(stage.board, stage.rows, stage.cols, 0, moveLimit, wonAtStart))
+    if (!checkBoard(stage, 0, wonAtStart))
         return -1;
     if (wonAtStart)
         return 0;
-    std::deque<State> queue{{stage.board, stage.player, DirDown, 0}};
+    std::deque<State> queue{{stage, stage.player, DirDown, 0}};
     std::map<std::string, int> seen{{keyOf(queue.front()), 0}};
     while (!queue.empty()) {
         const State here = queue.front();
@@ -131,23 +115,22 @@ int fewestByKeys(const Drawn& stage, int moveLimit) {
         if (seen[keyOf(here)] < here.moves)
             continue;
         for (int d = 0; d < 4; ++d) {
-            const PlayerMove move =
-                movePlayer(here.board, stage.rows, stage.cols, here.player, here.facing, d);
-            const State next{here.board, move.position, move.direction, here.moves};
+            const PlayerMove move = movePlayer(here.stage, here.player, here.facing, d);
+            const State next{here.stage, move.position, move.direction, here.moves};
             const auto [it, added] = seen.try_emplace(keyOf(next), next.moves);
             if (added || it->second > next.moves) {
                 it->second = next.moves;
                 queue.push_front(next); // free: searched before the positions a move further
             }
         }
-        const HitPlan plan = planHit(here.board, stage.rows, stage.cols, here.player, here.facing);
+        const HitPlan plan = planHit(here.stage, here.player, here.facing);
         if (!plan.changesBoard())
             continue;
         State next = here;
-        applyHit(next.board, plan);
+        applyHit(next.stage.board, plan);
         ++next.moves;
         bool won = false;
-        if (!checkBoard(next.board, stage.rows, stage.cols, next.moves, moveLimit, won))
+        if (!checkBoard(next.stage, next.moves, won))
             continue;
         if (won)
             return next.moves; // the first move count to win is the fewest: moves only grow
@@ -197,9 +180,9 @@ private slots:
         const auto [stage, solution] = solveDrawn(rows, moveLimit);
         QVERIFY(solution.solved());
         QCOMPARE(static_cast<int>(solution.hits.size()), fewest);
-        QCOMPARE(fewestByKeys(stage, moveLimit), fewest);
+        QCOMPARE(fewestByKeys(stage), fewest);
         QStringList solverLines;
-        verifyKeysPlay(stage, solution, moveLimit, solverLines);
+        verifyKeysPlay(stage, solution, solverLines);
         if (!lines.isEmpty())
             QCOMPARE(solverLines, lines);
     }
@@ -232,7 +215,7 @@ private slots:
         std::mt19937 random(seed);
         int solvedCount = 0;
         for (int round = 0; round < rounds; ++round) {
-            Drawn stage;
+            Stage stage;
             stage.rows = std::uniform_int_distribution(4, maxRows)(random);
             stage.cols = std::uniform_int_distribution(4, maxCols)(random);
             // Diamonds off the edges, or most boards would be dead ends from the start.
@@ -254,18 +237,17 @@ private slots:
             for (std::size_t i = 3; i < blocks + 3; ++i)
                 stage.board[cells[i].y][cells[i].x] = i < obstacles + 3 ? 3 : CellBlock;
             stage.player = cells[blocks + 3];
-            const int moveLimit = std::uniform_int_distribution(1, maxMoveLimit)(random);
+            stage.moveLimit = std::uniform_int_distribution(1, maxMoveLimit)(random);
 
-            const int expected = fewestByKeys(stage, moveLimit);
-            const Solution solution =
-                solveStage(stage.board, stage.rows, stage.cols, stage.player, moveLimit);
+            const int expected = fewestByKeys(stage);
+            const Solution solution = solveStage(stage);
             const int found = solution.solved() ? static_cast<int>(solution.hits.size()) : -1;
             QCOMPARE(found, expected);
             if (!solution.solved())
                 continue;
             ++solvedCount;
             QStringList solverLines;
-            verifyKeysPlay(stage, solution, moveLimit, solverLines);
+            verifyKeysPlay(stage, solution, solverLines);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -274,9 +256,10 @@ private slots:
 
     // Such a stage is refused by the game, so the solver gives it no answer at all.
     void refusesAPlayerOnAnOccupiedCell() {
-        const Drawn stage = drawn({".......", ".......", ".**..*#", ".......", "......."});
+        Stage stage = drawn({".......", ".......", ".**..*#", ".......", "......."}, 3);
         for (const Cell start : {Cell{6, 2}, Cell{5, 2}}) {
-            const Solution solution = solveStage(stage.board, stage.rows, stage.cols, start, 3);
+            stage.player = start;
+            const Solution solution = solveStage(stage);
             QCOMPARE(solution.verdict, Verdict::Unplayable);
             QVERIFY(solution.hits.empty());
         }
@@ -285,8 +268,7 @@ private slots:
     // The search ends undecided when cancelled, from another thread too, or when its time is up.
     void endsUndecidedWhenItsBudgetEnds() {
         const auto solve = [](const SolveBudget& budget) {
-            return solveStage(endlesssearch::board(), endlesssearch::Rows, endlesssearch::Cols,
-                              endlesssearch::Player, endlesssearch::MoveLimit, budget);
+            return solveStage(endlesssearch::stage(), budget);
         };
         std::atomic<bool> cancel{true};
         SolveBudget budget;

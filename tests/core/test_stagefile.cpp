@@ -74,11 +74,14 @@ private slots:
     }
 
     void editorLineComesBackAsTheSameStage() {
-        Board board{};
-        board[0][0] = 1;
-        board[7][9] = 2;
-        board[15][19] = 2;
-        const std::string line = editorStageLine(4, 6, 25, 120, board);
+        Stage stage;
+        stage.player = {6, 4};
+        stage.moveLimit = 25;
+        stage.timeLimit = 120;
+        stage.board[0][0] = 1;
+        stage.board[7][9] = 2;
+        stage.board[15][19] = 2;
+        const std::string line = editorStageLine(stage);
         const auto bytes = encodeStageFile({line});
         QVERIFY(bytes);
         QCOMPARE(bytes->size(), RecordSize);
@@ -197,13 +200,12 @@ private slots:
                               lines));
         QCOMPARE(lines.size(), std::size_t(3));
         QCOMPARE(lines[1].size(), std::size_t(1006)); // nothing shifted
-        int rows, cols, y, x, moves, time;
-        Board board{};
-        QVERIFY(!parseStageLine(lines[1], {rows, cols, y, x, moves, time, board}));
+        Stage stage;
+        QVERIFY(!parseStageLine(lines[1], stage));
         for (std::size_t i : {0u, 2u}) {
-            QVERIFY(parseStageLine(lines[i], {rows, cols, y, x, moves, time, board}));
-            QCOMPARE(moves, 10);
-            QCOMPARE(time, 60);
+            QVERIFY(parseStageLine(lines[i], stage));
+            QCOMPARE(stage.moveLimit, 10);
+            QCOMPARE(stage.timeLimit, 60);
         }
     }
 };

@@ -7,17 +7,14 @@ using namespace quandor;
 
 namespace {
 
-// Game-state fields as the window holds them, with sentinels to see what a parse touched.
-struct Fields {
-    int rows = -7, cols = -7, playerY = -7, playerX = -7, moveLimit = -7, timeLimit = -7;
-    Board board;
+// A stage with sentinels in every field, to see what a parse touched.
+struct Fields : Stage {
     Fields() {
+        rows = cols = player.y = player.x = moveLimit = timeLimit = -7;
         for (auto& row : board)
             row.fill(7);
     }
-    bool parse(std::string_view line) {
-        return parseStageLine(line, {rows, cols, playerY, playerX, moveLimit, timeLimit, board});
-    }
+    bool parse(std::string_view line) { return parseStageLine(line, *this); }
 };
 
 } // namespace
@@ -34,8 +31,8 @@ private slots:
         QVERIFY(f.parse(line));
         QCOMPARE(f.rows, 16);
         QCOMPARE(f.cols, 20);
-        QCOMPARE(f.playerY, 0);
-        QCOMPARE(f.playerX, 0);
+        QCOMPARE(f.player.y, 0);
+        QCOMPARE(f.player.x, 0);
         QCOMPARE(f.moveLimit, 0);
         QCOMPARE(f.timeLimit, 0);
         for (const auto& row : f.board)
@@ -48,8 +45,8 @@ private slots:
         const std::string line = "16200102010060" + std::string(320, '1') + std::string(672, '3');
         Fields f;
         QVERIFY(f.parse(line));
-        QCOMPARE(f.playerY, 1);
-        QCOMPARE(f.playerX, 2);
+        QCOMPARE(f.player.y, 1);
+        QCOMPARE(f.player.x, 2);
         QCOMPARE(f.moveLimit, 10);
         QCOMPARE(f.timeLimit, 60);
         QCOMPARE(f.board[15][19], 1);
@@ -89,7 +86,7 @@ private slots:
         QFETCH(int, cellsSet);
         Fields f;
         QVERIFY(!f.parse(line.toStdString()));
-        const int header[] = {f.rows, f.cols, f.playerY, f.playerX, f.moveLimit, f.timeLimit};
+        const int header[] = {f.rows, f.cols, f.player.y, f.player.x, f.moveLimit, f.timeLimit};
         for (int i = 0; i < 6; ++i)
             QVERIFY2((header[i] != -7) == (i < assigned), qPrintable(QString::number(i)));
         for (int c = 0; c < 20; ++c)
@@ -122,11 +119,18 @@ private slots:
             QCOMPARE(*field, value);
     }
 
+    // Also of a smaller stage opened from a file: the stored stage is always 16 x 20.
     void editorLineCarriesEveryCell() {
-        Board board{};
+        Stage stage;
+        stage.rows = 5;
+        stage.cols = 6;
+        stage.player = {5, 3};
+        stage.moveLimit = 12;
+        stage.timeLimit = 90;
+        Board& board = stage.board;
         board[0][0] = 1;
         board[15][19] = 2;
-        const std::string line = editorStageLine(3, 5, 12, 90, board);
+        const std::string line = editorStageLine(stage);
         QCOMPARE(line.size(), std::size_t(334));
         QVERIFY(line.starts_with("16200305012090"));
         QCOMPARE(line[14], '1');
@@ -134,8 +138,8 @@ private slots:
         Fields f;
         QVERIFY(f.parse(line));
         QVERIFY(f.board == board);
-        QCOMPARE(f.playerY, 3);
-        QCOMPARE(f.playerX, 5);
+        QCOMPARE(f.player.y, 3);
+        QCOMPARE(f.player.x, 5);
     }
 };
 

@@ -3,22 +3,25 @@
 // and the grey blocks give the search more plays than it can end.
 #pragma once
 
-#include "support/boardtext.h"
+#include "core/stage.h"
 
 namespace endlesssearch {
 
-inline quandor::Board board() {
-    return boardFrom({"#........#.##.......", ".33333..............", ".33333..............",
-                      ".33*33......#.33333.", ".33333........33333.", ".33333.......#33*33.",
-                      "#....##.......33333.", "..............33333.", ".#..#...33333#.....#",
-                      "..#.....33333.......", "..#.....33*33..#...#", "#..#....33333.......",
-                      ".....#..33333.......", "....................", "....#...............",
-                      ".....#.............."});
-}
-
-constexpr int Rows = 16;
-constexpr int Cols = 20;
-constexpr quandor::Cell Player{3, 8};
 constexpr int MoveLimit = 40;
+
+inline quandor::Stage stage() {
+    quandor::Stage stage =
+        quandor::readBoardDrawing(
+            {"#........#.##.......", ".33333..............", ".33333..............",
+             ".33*33......#.33333.", ".33333........33333.", ".33333.......#33*33.",
+             "#....##.......33333.", "..............33333.", ".#.@#...33333#.....#",
+             "..#.....33333.......", "..#.....33*33..#...#", "#..#....33333.......",
+             ".....#..33333.......", "....................", "....#...............",
+             ".....#.............."})
+            .stage;
+    stage.moveLimit = MoveLimit;
+    stage.timeLimit = 60;
+    return stage;
+}
 
 } // namespace endlesssearch
