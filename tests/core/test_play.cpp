@@ -2,22 +2,13 @@
 // the next stage, giving up, the clock's arithmetic and the check of an edited stage.
 #include "core/play.h"
 #include "core/stageline.h"
+#include "support/boardtext.h"
 
 #include <QtTest>
 
 using namespace quandor;
 
 namespace {
-
-Stage drawn(const QStringList& rows, int moveLimit, int timeLimit = 60) {
-    std::vector<std::string> texts;
-    for (const QString& row : rows)
-        texts.push_back(row.toStdString());
-    Stage stage = readBoardDrawing({texts.begin(), texts.end()}).stage;
-    stage.moveLimit = moveLimit;
-    stage.timeLimit = timeLimit;
-    return stage;
-}
 
 // A play of the stages as the window starts one: the first stage begun, the clock started at 0.
 Play playing(const std::vector<Stage>& stages) {
@@ -41,7 +32,7 @@ class TestPlay : public QObject {
 
 private slots:
     void beginStagePutsThePlayerOnItsStart() {
-        Play play = playing({drawn(Playable, 7, 90)});
+        Play play = playing({stageFrom(Playable, 7, 90)});
         play.press(DirUp);
         play.moveCount = 4;
         play.elapsed = 9;
@@ -58,9 +49,9 @@ private slots:
     // A line that does not parse leaves the fields it gave before its fault, and the rest as the
     // stage before left them; a stage whose player stands on a block is refused whole.
     void beginStageRefusesWhatCannotBePlayed() {
-        Play play = playing({drawn(Playable, 7, 90)});
+        Play play = playing({stageFrom(Playable, 7, 90)});
         play.stages.push_back("0809000000x0030"); // its move limit does not convert
-        Stage onBlock = drawn(Playable, 5, 30);
+        Stage onBlock = stageFrom(Playable, 5, 30);
         onBlock.board[2][4] = CellBlock;
         play.stages.push_back(stageLine(onBlock));
 
@@ -82,7 +73,7 @@ private slots:
     }
 
     void pressTurnsAndSteps() {
-        Play play = playing({drawn(Playable, 5)});
+        Play play = playing({stageFrom(Playable, 5)});
         const PlayerMove blocked = play.press(DirLeft); // a diamond at (3,2)
         QVERIFY(blocked.turned && !blocked.stepped);
         QCOMPARE(play.direction, DirLeft);
@@ -141,7 +132,7 @@ private slots:
         QFETCH(int, moves);
         QFETCH(int, outcome);
         QFETCH(bool, listDue);
-        Play play = playing({drawn(rows, moveLimit)});
+        Play play = playing({stageFrom(rows, moveLimit)});
         const Stage before = play.stage;
         play.press(facing);
         const HitResult hit = play.hit(testPlay);
@@ -158,7 +149,8 @@ private slots:
     }
 
     void noHitOutsideAPlay() {
-        Play play = playing({drawn({".......", ".......", ".**..*@", ".......", "......."}, 2)});
+        Play play =
+            playing({stageFrom({".......", ".......", ".**..*@", ".......", "......."}, 2)});
         play.press(DirLeft);
         play.playing = false;
         const Stage before = play.stage;
@@ -170,7 +162,7 @@ private slots:
     }
 
     void nextStageIsTheReachedOneEvenWhenLower() {
-        const Stage stage = drawn(Playable, 5);
+        const Stage stage = stageFrom(Playable, 5);
         Play play = playing({stage, stage, stage});
         play.reachedStageNo = 2; // the first stage was chosen at Start
         QVERIFY(play.hasNextStage());
@@ -182,7 +174,7 @@ private slots:
     }
 
     void giveUpEndsThePlayOnce() {
-        Play play = playing({drawn(Playable, 5)});
+        Play play = playing({stageFrom(Playable, 5)});
         QVERIFY(play.giveUp());
         QVERIFY(!play.playing);
         QVERIFY(!play.clockRunning);
@@ -194,7 +186,7 @@ private slots:
     // Whole seconds since the start, less the time suspended; a clock started while the pause
     // stayed checked was never suspended, and an old pause takes nothing from it.
     void clockCountsPlayedSecondsOnly() {
-        Play play = playing({drawn(Playable, 5, 10)});
+        Play play = playing({stageFrom(Playable, 5, 10)});
         play.startClock(1000);
         QCOMPARE(play.tick(1999).elapsedChanged, false);
         QCOMPARE(play.tick(2000).elapsedChanged, true);
@@ -228,7 +220,7 @@ private slots:
         QFETCH(qint64, now);
         QFETCH(int, elapsed);
         QFETCH(bool, over);
-        Play play = playing({drawn(Playable, 5, 10)});
+        Play play = playing({stageFrom(Playable, 5, 10)});
         const ClockTick tick = play.tick(now);
         QVERIFY(tick.elapsedChanged);
         QCOMPARE(play.elapsed, elapsed);
@@ -242,7 +234,7 @@ private slots:
     void storeEditedStageChecksWhereThePlayerStands() {
         Play play;
         play.stages = {"an earlier line"};
-        play.stage = drawn(Playable, 3, 60);
+        play.stage = stageFrom(Playable, 3, 60);
         play.player = {1, 1}; // on a diamond
         QCOMPARE(play.storeEditedStage(), std::optional(StageProblem::PlayerOnBlock));
         QCOMPARE(play.stages, std::vector<std::string>{"an earlier line"});

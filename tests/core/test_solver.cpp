@@ -2,6 +2,7 @@
 #include "core/play.h"
 #include "core/solver.h"
 #include "core/stageline.h"
+#include "support/boardtext.h"
 #include "support/endlesssearch.h"
 
 #include <QtTest>
@@ -19,16 +20,6 @@ using namespace quandor;
 
 namespace {
 
-// A stage drawn as text, '@' marking the player's start on an empty cell.
-Stage drawn(const QStringList& rows, int moveLimit) {
-    std::vector<std::string> texts;
-    for (const QString& row : rows)
-        texts.push_back(row.toStdString());
-    Stage stage = readBoardDrawing({texts.begin(), texts.end()}).stage;
-    stage.moveLimit = moveLimit;
-    return stage;
-}
-
 // The diamond below the gap in the line overshoots it, a block fills the cell it passed, and it
 // comes back down: two flights along its column, stopped from the other side, in four moves.
 QStringList overshoot() {
@@ -41,7 +32,7 @@ struct Solved {
 };
 
 Solved solveDrawn(const QStringList& rows, int moveLimit) {
-    const Stage stage = drawn(rows, moveLimit);
+    const Stage stage = stageFrom(rows, moveLimit);
     return {stage, solveStage(stage)};
 }
 
@@ -256,7 +247,7 @@ private slots:
 
     // Such a stage is refused by the game, so the solver gives it no answer at all.
     void refusesAPlayerOnAnOccupiedCell() {
-        Stage stage = drawn({".......", ".......", ".**..*#", ".......", "......."}, 3);
+        Stage stage = stageFrom({".......", ".......", ".**..*#", ".......", "......."}, 3);
         for (const Cell start : {Cell{6, 2}, Cell{5, 2}}) {
             stage.player = start;
             const Solution solution = solveStage(stage);

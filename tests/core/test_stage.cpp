@@ -1,24 +1,11 @@
 // The stage: the one reader of boards drawn as text, and the one check of whether a stage can be
 // played, in the order its problems are named.
 #include "core/stage.h"
+#include "support/boardtext.h"
 
 #include <QtTest>
 
 using namespace quandor;
-
-namespace {
-
-Stage drawn(const QStringList& rows, int moveLimit, int timeLimit) {
-    std::vector<std::string> texts;
-    for (const QString& row : rows)
-        texts.push_back(row.toStdString());
-    Stage stage = readBoardDrawing({texts.begin(), texts.end()}).stage;
-    stage.moveLimit = moveLimit;
-    stage.timeLimit = timeLimit;
-    return stage;
-}
-
-} // namespace
 
 class TestStage : public QObject {
     Q_OBJECT
@@ -113,7 +100,7 @@ private slots:
         QFETCH(int, moveLimit);
         QFETCH(int, timeLimit);
         QFETCH(int, problem);
-        const auto found = stageProblem(drawn(rows, moveLimit, timeLimit));
+        const auto found = stageProblem(stageFrom(rows, moveLimit, timeLimit));
         QCOMPARE(found ? int(*found) : -1, problem);
     }
 };
