@@ -1,6 +1,7 @@
 // The command-line tool, run as a user runs it.
 #include "core/stagefile.h"
 #include "core/stageline.h"
+#include "support/boardtext.h"
 #include "support/endlesssearch.h"
 
 #include <QProcess>
@@ -94,16 +95,33 @@ private slots:
         noTime.replace(PosTimeLimit - 1, 3, "000");
         std::string lined = playableLine();
         lined.replace(PosCells - 1 + 6, 6, "022200");
-        const QString path =
-            fileOf({playableLine(), twoDiamonds, noTime, lined, "17200000001001"}, "mixed.sdt");
+        lined.replace(PosCells - 1 + 18, 6, "000000");
+        std::string deadEnd = playableLine();
+        deadEnd.replace(PosCells - 1 + 6, 6, "200002");
+        const QString path = fileOf(
+            {playableLine(), twoDiamonds, noTime, lined, deadEnd, "17200000001001"}, "mixed.sdt");
         const Run check = run({QStringLiteral("check"), path});
         QCOMPARE(check.exitCode, 1);
         QCOMPARE(check.out, QStringLiteral("stage 1: ok\n"
                                            "stage 2: 2 diamonds instead of 3\n"
                                            "stage 3: no time limit\n"
-                                           "stage 4: 4 diamonds instead of 3\n"
-                                           "stage 5: the stage data has a format error\n"));
+                                           "stage 4: the diamonds are lined up at the start\n"
+                                           "stage 5: a dead end at the start\n"
+                                           "stage 6: the stage data has a format error\n"));
         QCOMPARE(run({QStringLiteral("check"), fileOf({playableLine()}, "good.sdt")}).exitCode, 0);
+    }
+
+    // A move limit of 0 would also make a dead end at the start: the tool names what the editor's
+    // check names first.
+    void checkNamesWhatTheEditorNames() {
+        std::string noMoves = playableLine();
+        noMoves.replace(PosMoveLimit - 1, 3, "000");
+        Stage stage;
+        QVERIFY(parseStageLine(noMoves, stage));
+        QCOMPARE(stageProblem(stage), std::optional(StageProblem::NoMoveLimit));
+        const Run check = run({QStringLiteral("check"), fileOf({noMoves}, "nomoves.sdt")});
+        QCOMPARE(check.exitCode, 1);
+        QCOMPARE(check.out, QStringLiteral("stage 1: no move limit\n"));
     }
 
     // Neither blocks on a pipe nor reads an endless device: the game's own reader refuses both.
@@ -134,7 +152,7 @@ private slots:
         const QString source = sourceOf(";  stages for a test\n"
                                         "stage \"Small\" moves 5 time 60\n"
                                         ".#*\n"
-                                        "@.*\n"
+                                        "@3*\n" // an obstacle without picture
                                         "*..\n"
                                         "\n"
                                         "   ; a comment may be indented\n"
@@ -147,7 +165,7 @@ private slots:
         QVERIFY(readStageFile(out.toStdString(), lines));
         QCOMPARE(lines.size(), std::size_t(2));
         QCOMPARE(lines[0].substr(0, 23), std::string("03030100005060"
-                                                     "012002200"));
+                                                     "012032200"));
         QCOMPARE(lines[1].substr(0, 34), std::string("01200009012999"
                                                      "00200202000000000000"));
     }
@@ -199,6 +217,10 @@ private slots:
                                       << ":3: unknown cell 'x'";
         QTest::newRow("ragged row") << header + "@*..\n.**\n"
                                     << ":3: every row";
+        QTest::newRow("a ragged row above an unknown cell") << header + "@*.\n.**.\n.x*\n"
+                                                            << ":3: every row";
+        QTest::newRow("an unknown cell above a ragged row") << header + "@x*\n.**.\n"
+                                                            << ":2: unknown cell 'x'";
         QTest::newRow("no player") << header + "**.\n..*\n"
                                    << ":1: a board needs exactly one";
         QTest::newRow("two players") << header + "@*@\n.**\n"
@@ -226,17 +248,11 @@ private slots:
     }
 
     void solveShowsTheFewestMovesAndTheirKeys() {
-        Board board{};
-        board[2] = {0, 2, 2, 0, 0, 2};
-        const std::string oneMove = stageLine(5, 7, 2, 6, 2, 60, board);
+        const std::string oneMove =
+            stageLine(stageFrom({".......", ".......", ".**..*@", ".......", "......."}, 2));
         // Every block in reach is a diamond or an obstacle without room: no hit is a move.
-        Board stuck{};
-        stuck[0] = {0, 0, 1};
-        stuck[1] = {0, 1, 2, 1};
-        stuck[2] = {1, 2, 0, 3, 1};
-        stuck[3] = {0, 1, 2, 1};
-        stuck[4] = {0, 0, 1};
-        const std::string noMove = stageLine(5, 5, 2, 2, 9, 60, stuck);
+        const std::string noMove =
+            stageLine(stageFrom({"..#..", ".#*#.", "#*@3#", ".#*#.", "..#.."}, 9));
         const QString path = fileOf({oneMove, noMove}, "solve.sdt");
 
         const Run solve = run({QStringLiteral("solve"), path});
@@ -255,9 +271,9 @@ private slots:
 
     // A stage whose player stands on a block cannot be played: solve refuses it in check's words.
     void solveRefusesAPlayerOnAnOccupiedCell() {
-        Board board{};
-        board[2] = {0, 2, 2, 0, 0, 2, 1};
-        const QString path = fileOf({stageLine(5, 7, 2, 6, 2, 60, board)}, "onblock.sdt");
+        Stage stage = stageFrom({".......", ".......", ".**..*#", ".......", "......."}, 2);
+        stage.player = {6, 2};
+        const QString path = fileOf({stageLine(stage)}, "onblock.sdt");
         const Run check = run({QStringLiteral("check"), path});
         QCOMPARE(check.out, QStringLiteral("stage 1: the player stands on an occupied cell\n"));
         const Run solve = run({QStringLiteral("solve"), path});
@@ -277,11 +293,7 @@ private slots:
     }
 
     void solveGivesUpAfterMaxSeconds() {
-        const QString path =
-            fileOf({stageLine(endlesssearch::Rows, endlesssearch::Cols, endlesssearch::Player.y,
-                              endlesssearch::Player.x, endlesssearch::MoveLimit, 60,
-                              endlesssearch::board())},
-                   "endless.sdt");
+        const QString path = fileOf({stageLine(endlesssearch::stage())}, "endless.sdt");
         const Run solve = run({QStringLiteral("solve"), path, QStringLiteral("--max-seconds"),
                                QStringLiteral("1.5")});
         QCOMPARE(solve.exitCode, 1);
@@ -293,11 +305,57 @@ private slots:
                  qPrintable(solve.err));
     }
 
+    // From the stage's start, facing down, up to the end of the play; what is pressed after it is
+    // only counted.
+    void playReplaysKeys_data() {
+        QTest::addColumn<QStringList>("args"); // after the file
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        const QString cleared =
+            QStringLiteral("X=7,Y=3,左のブロックを飛ばす\ncleared in 1 moves\n");
+        QTest::newRow("cleared, keys as solve prints them")
+            << QStringList{"←", "Space"} << 0 << cleared;
+        QTest::newRow("cleared, a run of letters") << QStringList{"LH"} << 0 << cleared;
+        QTest::newRow("keys after the clear")
+            << QStringList{"LH", "R", "Space"} << 0
+            << cleared + "2 keys after the end of the play ignored\n";
+        QTest::newRow("keys run out") << QStringList{"U←L", "←", "H"} << 1
+                                      << QStringLiteral("X=5,Y=2,左のブロックを飛ばす\n"
+                                                        "not cleared, 1 moves\n");
+        QTest::newRow("no keys") << QStringList{} << 1 << QStringLiteral("not cleared, 0 moves\n");
+        QTest::newRow("dead end, then a key")
+            << QStringList{"--stage", "2", "L", "H", "U"} << 1
+            << QStringLiteral("X=4,Y=5,左のブロックを飛ばす\ndead end after 1 moves\n"
+                              "1 keys after the end of the play ignored\n");
+        QTest::newRow("the player on a block")
+            << QStringList{"--stage", "3", "LH"} << 1
+            << QStringLiteral("stage 3: the player stands on an occupied cell\n");
+        QTest::newRow("a line that does not parse")
+            << QStringList{"--stage", "4", "LH"} << 1
+            << QStringLiteral("stage 4: the stage data has a format error\n");
+    }
+    void playReplaysKeys() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        Stage onBlock = stageFrom({"......", ".*....", "...*@.", "......", "..*..."}, 5);
+        onBlock.player = {1, 1};
+        const QString path = fileOf(
+            {stageLine(stageFrom({".......", "...#...", ".**..*@", ".......", "......."}, 2)),
+             stageLine(stageFrom({"......", "*.....", "...*..", "......", "..*@..", "......"}, 5)),
+             stageLine(onBlock), "17200000001001"},
+            "play.sdt");
+        const Run play = run(QStringList{QStringLiteral("play"), path} + args);
+        QCOMPARE(play.out, out);
+        QCOMPARE(play.exitCode, exitCode);
+        QVERIFY(play.err.isEmpty());
+    }
+
     void wrongUseIsReported_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("no command") << QStringList{} << 2;
-        QTest::newRow("unknown command") << QStringList{"play", "x.sdt"} << 2;
+        QTest::newRow("unknown command") << QStringList{"replay", "x.sdt"} << 2;
         QTest::newRow("missing file argument") << QStringList{"dump"} << 2;
         QTest::newRow("unreadable file") << QStringList{"dump", "/nonexistent/q.sdt"} << 1;
         QTest::newRow("stage number 0") << QStringList{"solve", "x.sdt", "--stage", "0"} << 2;
@@ -309,6 +367,13 @@ private slots:
         QTest::newRow("an option without its value")
             << QStringList{"solve", "x.sdt", "--stage", "1", "--max-seconds"} << 2;
         QTest::newRow("build without OUT") << QStringList{"build", "x.stages"} << 2;
+        QTest::newRow("play without a file") << QStringList{"play"} << 2;
+        QTest::newRow("a key play does not know") << QStringList{"play", "x.sdt", "LUx"} << 2;
+        QTest::newRow("a key in lower case") << QStringList{"play", "x.sdt", "space"} << 2;
+        QTest::newRow("play without a stage number")
+            << QStringList{"play", "x.sdt", "--stage"} << 2;
+        QTest::newRow("play of stage 0") << QStringList{"play", "x.sdt", "--stage", "0", "L"} << 2;
+
         QTest::newRow("unreadable source")
             << QStringList{"build", "/nonexistent/q.stages", "q.sdt"} << 1;
     }
