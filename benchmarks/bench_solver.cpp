@@ -1,6 +1,7 @@
 // The solver over every stage of the stage pack, over large open boards and over crowded boards
 // drawn at random: positions explored, time, and the most memory the solver held for each board.
 #include "core/solver.h"
+#include "core/stage.h"
 #include "core/stagefile.h"
 #include "core/stageline.h"
 
@@ -12,19 +13,16 @@
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace quandor;
 
 namespace {
 
-struct Stage {
+struct Named {
     std::string name;
-    Board board{};
-    int rows = 0;
-    int cols = 0;
-    Cell player;
-    int moveLimit = 0;
+    Stage stage;
 };
 
 /* ---- Memory held: every allocation of the process is counted, so the peak of one solve is the
@@ -61,7 +59,7 @@ void solve(benchmark::State& state, const Stage& stage) {
     for (auto _ : state) {
         const std::size_t before = heldBytes;
         peakBytes = before;
-        solution = solveStage(stage.board, stage.rows, stage.cols, stage.player, stage.moveLimit);
+        solution = solveStage(stage);
         benchmark::DoNotOptimize(solution);
         peak = std::max(peak, peakBytes - before);
     }
@@ -72,23 +70,15 @@ void solve(benchmark::State& state, const Stage& stage) {
     state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
 }
 
-Stage drawn(const std::string& name, const std::vector<std::string>& rows, int moveLimit) {
-    Stage stage{name, {},       static_cast<int>(rows.size()), static_cast<int>(rows[0].size()),
-                {},   moveLimit};
-    for (int y = 0; y < stage.rows; ++y) {
-        for (int x = 0; x < stage.cols; ++x) {
-            const char mark = rows[y][x];
-            stage.board[y][x] = mark == '#' ? CellBlock : mark == '*' ? CellDiamond : CellEmpty;
-            if (mark == '@')
-                stage.player = {x, y};
-        }
-    }
-    return stage;
+Named drawn(const std::string& name, const std::vector<std::string_view>& rows, int moveLimit) {
+    Named drawing{name, readBoardDrawing(rows).stage};
+    drawing.stage.moveLimit = moveLimit;
+    return drawing;
 }
 
 // Whole 16 x 20 boards: the player reaches nearly everything, so every block can be hit from every
 // side and the search fans out as far as the board allows.
-std::vector<Stage> openStages() {
+std::vector<Named> openStages() {
     return {
         // No play clears it within the limit: every position up to it is searched.
         drawn("open/sparse",
@@ -140,19 +130,14 @@ std::vector<Stage> openStages() {
 
 // Crowded 16 x 20 boards as a designer might draw them: grey blocks anywhere, three diamonds on
 // inner cells, the player on a free cell. Boards lined up at the start are drawn again.
-std::vector<Stage> randomStages() {
-    std::vector<Stage> stages;
+std::vector<Named> randomStages() {
+    std::vector<Named> stages;
     for (const int blocks : {20, 40, 60}) {
         for (const int moveLimit : {6, 8, 10}) {
             for (unsigned seed = 1; seed <= 5; ++seed) {
                 std::mt19937 random(seed * 1000 + static_cast<unsigned>(blocks * 10 + moveLimit));
-                Stage stage{"random/b" + std::to_string(blocks) + "/l" + std::to_string(moveLimit) +
-                                "/" + std::to_string(seed),
-                            {},
-                            MaxRows,
-                            MaxCols,
-                            {},
-                            moveLimit};
+                Stage stage;
+                stage.moveLimit = moveLimit;
                 bool won = true;
                 while (won) {
                     std::vector<Cell> cells;
@@ -172,28 +157,26 @@ std::vector<Stage> randomStages() {
                         stage.board[cells[i].y][cells[i].x] = CellBlock;
                     stage.player = cells[count + 3];
                     won = false;
-                    checkBoard(stage.board, MaxRows, MaxCols, 0, moveLimit, won);
+                    checkBoard(stage, 0, won);
                 }
-                stages.push_back(stage);
+                stages.push_back({"random/b" + std::to_string(blocks) + "/l" +
+                                      std::to_string(moveLimit) + "/" + std::to_string(seed),
+                                  stage});
             }
         }
     }
     return stages;
 }
 
-std::vector<Stage> packStages() {
+std::vector<Named> packStages() {
     std::vector<std::string> lines;
     if (!readStageFile(QUANDOR_STAGE_PACK, lines))
         std::cerr << "cannot read the stage pack " << QUANDOR_STAGE_PACK << '\n';
-    std::vector<Stage> stages;
+    std::vector<Named> stages;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Stage stage;
-        int timeLimit = 0;
-        if (parseStageLine(lines[i], {stage.rows, stage.cols, stage.player.y, stage.player.x,
-                                      stage.moveLimit, timeLimit, stage.board})) {
-            stage.name = "pack/" + std::to_string(i + 1);
-            stages.push_back(stage);
-        }
+        if (parseStageLine(lines[i], stage))
+            stages.push_back({"pack/" + std::to_string(i + 1), stage});
     }
     return stages;
 }
@@ -221,11 +204,11 @@ void operator delete(void* pointer, std::size_t) noexcept {
 }
 
 int main(int argc, char** argv) {
-    std::vector<Stage> stages = packStages();
+    std::vector<Named> stages = packStages();
     for (const auto& more : {openStages(), randomStages()})
         stages.insert(stages.end(), more.begin(), more.end());
-    for (const Stage& stage : stages)
-        benchmark::RegisterBenchmark(stage.name.c_str(), solve, stage)
+    for (const Named& named : stages)
+        benchmark::RegisterBenchmark(named.name.c_str(), solve, named.stage)
             ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
