@@ -326,8 +326,9 @@ A stage source holds stages one after the other:
     ...*..
 
 The header gives the name, the move limit and the time limit in seconds; the rows of the board
-follow, drawn with '.' empty, '#' grey block, '*' diamond and '@' the player on an empty cell.
-Blank lines and comments may stand between stages. */
+follow, drawn as the core reads boards: '.' empty, '#' grey block, '*' diamond, '3' an obstacle
+the game does not draw, '@' the player on an empty cell. Blank lines and comments may stand
+between stages. */
 
 struct SourceError {
     int lineNo;
