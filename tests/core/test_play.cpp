@@ -46,11 +46,13 @@ private slots:
         QCOMPARE(play.stage.timeLimit, 90);
     }
 
-    // A line that does not parse leaves the fields it gave before its fault, and the rest as the
-    // stage before left them; a stage whose player stands on a block is refused whole.
+    // A line that does not parse leaves the fields it gave before its fault, and the rest as they
+    // were, the player where he stands; a stage whose player stands on a block is refused whole.
     void beginStageRefusesWhatCannotBePlayed() {
         Play play = playing({stageFrom(Playable, 7, 90)});
-        play.stages.push_back("0809000000x0030"); // its move limit does not convert
+        play.press(DirUp);
+        play.stages.push_back("0821000000100030"); // 21 columns
+        play.stages.push_back("0809000000x0030");  // its move limit does not convert
         Stage onBlock = stageFrom(Playable, 5, 30);
         onBlock.board[2][4] = CellBlock;
         play.stages.push_back(stageLine(onBlock));
@@ -58,17 +60,22 @@ private slots:
         play.stageNo = 1;
         QVERIFY(!play.beginStage());
         QCOMPARE(play.stage.rows, 8);
+        QCOMPARE(play.stage.cols, 6);
+        QCOMPARE(play.player, (Cell{4, 1}));
+
+        play.stageNo = 2;
+        QVERIFY(!play.beginStage());
         QCOMPARE(play.stage.cols, 9);
-        QCOMPARE(play.stage.player, (Cell{0, 0}));
+        QCOMPARE(play.player, (Cell{0, 0}));
         QCOMPARE(play.stage.moveLimit, 7);
         QCOMPARE(play.stage.timeLimit, 90);
 
-        play.stageNo = 2;
+        play.stageNo = 3;
         QVERIFY(!play.beginStage());
         QCOMPARE(play.stage.moveLimit, 5);
         QCOMPARE(play.stage.at({4, 2}), CellBlock);
 
-        play.stageNo = 3; // past the end: an empty line
+        play.stageNo = 4; // past the end: an empty line
         QVERIFY(!play.beginStage());
     }
 
