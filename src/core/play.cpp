@@ -40,12 +40,12 @@ HitResult Play::hit(bool testPlay) {
     if (!result.plan.changesBoard())
         return result;
     applyHit(stage.board, result.plan);
-    result.counted = true;
     ++moveCount;
     bool won = false;
     if (!checkBoard(stage, moveCount, won)) {
         result.outcome = Outcome::DeadEnd;
         playing = false;
+        clockRunning = false;
     } else if (won) {
         result.outcome = Outcome::Cleared;
         result.solutionListDue = testPlay || moveCount < stage.moveLimit;

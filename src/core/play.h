@@ -21,7 +21,6 @@ enum class Outcome {
 struct HitResult {
     HitPlan plan;             // HitKind::None: no block in front, nothing happened
     std::string solutionLine; // the solution list's line for the hit; empty when none
-    bool counted = false;     // the hit changed the board, so it was a move
     Outcome outcome = Outcome::PlayOn;
     bool solutionListDue = false; // cleared, in a test play or with moves to spare
 };
@@ -66,8 +65,9 @@ public:
     PlayerMove press(int d);
 
     // The hit of a running play on the block in front of the player: applied to the board at once,
-    // counted when it changed the board, and judged. A dead end ends the play. testPlay: the
-    // edited stage is played, whose solution list is due at any clear.
+    // and when it changed the board (plan.changesBoard()), counted as a move and judged. A dead
+    // end ends the play; a clear stops the clock. testPlay: the edited stage is played, whose
+    // solution list is due at any clear.
     HitResult hit(bool testPlay);
 
     bool hasNextStage() const { return stageNo + 1 < static_cast<int>(stages.size()); }

@@ -25,7 +25,8 @@ struct Stage {
 
 // A board drawn as text, one string a row from the top: '.' empty, '#' grey block, '*' diamond,
 // '3' an obstacle without picture, '@' the player on an empty cell. Marks beyond 16 rows or 20
-// columns are counted but not kept.
+// columns are counted but not kept: the stage's size and player are as drawn, so a caller checks
+// them before the stage is played.
 struct BoardDrawing {
     Stage stage;                 // rows and columns as drawn; the player at the last '@'
     int players = 0;             // how many '@'

@@ -62,7 +62,7 @@ void TfmMainQuandor::HitBlock() {
             from = to;
         }
     }
-    if (!hit.counted)
+    if (!plan.changesBoard())
         return;
     DrawNumber(MoveCountPos, play.moveCount);
     if (hit.outcome == quandor::Outcome::DeadEnd) {

@@ -144,15 +144,14 @@ private slots:
         play.press(facing);
         const HitResult hit = play.hit(testPlay);
         QCOMPARE(QString::fromStdString(hit.solutionLine), line);
-        QCOMPARE(hit.counted, moves == 1);
+        QCOMPARE(hit.plan.changesBoard(), moves == 1);
         QCOMPARE(play.moveCount, moves);
-        QCOMPARE(play.stage.board != before.board, hit.counted);
+        QCOMPARE(play.stage.board != before.board, moves == 1);
         QCOMPARE(int(hit.outcome), outcome);
         QCOMPARE(hit.solutionListDue, listDue);
-        // A dead end ends the play; a clear stops the clock behind the list and the banners.
+        // A dead end ends the play; it and a clear stop the clock (behind the list and banners).
         QCOMPARE(play.playing, outcome != int(Outcome::DeadEnd));
-        if (outcome != int(Outcome::DeadEnd))
-            QCOMPARE(play.clockRunning, outcome == int(Outcome::PlayOn));
+        QCOMPARE(play.clockRunning, outcome == int(Outcome::PlayOn));
     }
 
     void noHitOutsideAPlay() {

@@ -52,7 +52,7 @@ QStringList replay(const Stage& stage, const std::vector<int>& keys, bool& won) 
             continue;
         }
         const HitResult hit = play.hit(false);
-        if (!hit.counted)
+        if (!hit.plan.changesBoard())
             return lines << QStringLiteral("a hit that is no move");
         lines << QString::fromStdString(hit.solutionLine);
         if (hit.outcome == Outcome::DeadEnd)
