@@ -2,6 +2,8 @@
 
 #include "core/stageline.h"
 
+#include <algorithm>
+
 namespace quandor {
 
 std::string Play::stageLine(int number) const {
@@ -14,11 +16,24 @@ bool Play::beginStage() {
     direction = DirDown;
     elapsed = 0;
     moveCount = 0;
+    hintUsed = false;
     // A line that fails before the player's fields leaves the player where he stands.
     stage.player = player;
     const bool parsed = parseStageLine(stageLine(stageNo), stage);
     player = stage.player;
-    return parsed && playerCellFree(stage);
+    const bool begun = parsed && playerCellFree(stage);
+    // Outside a play the editor shows its stage, which leaves the stage to retry alone.
+    if (playing)
+        retryStageNo = begun ? std::optional(stageNo) : std::nullopt;
+    return begun;
+}
+
+bool Play::retry() {
+    if (!canRetry())
+        return false;
+    stageNo = *retryStageNo;
+    clockRunning = false;
+    return true;
 }
 
 PlayerMove Play::press(int d) {
@@ -49,6 +64,9 @@ HitResult Play::hit(bool testPlay) {
     } else if (won) {
         result.outcome = Outcome::Cleared;
         result.solutionListDue = testPlay || moveCount < stage.moveLimit;
+        // The last stage cleared ends the play won: there is nothing to try again.
+        if (!hasNextStage())
+            retryStageNo.reset();
         // No time runs out behind the solution list or the banners that follow.
         clockRunning = false;
     }
@@ -124,6 +142,13 @@ Stage Play::editedStage() const {
     Stage edited = stage;
     edited.player = player;
     return edited;
+}
+
+Stage Play::currentStage() const {
+    Stage now = editedStage();
+    now.moveLimit = std::max(0, stage.moveLimit - moveCount);
+    now.timeLimit = std::max(0, stage.timeLimit - elapsed);
+    return now;
 }
 
 std::optional<StageProblem> Play::storeEditedStage() {

@@ -7,6 +7,7 @@
 #include "core/stage.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,28 @@ public:
     bool clockRunning = false;
     int elapsed = 0; // seconds
     int moveCount = 0;
+    // The stage Retry restarts: the stage of the running play, kept when a dead end, a time-out
+    // or giving up ends the play. Nothing before a play, after a stage that would not start or
+    // the last stage was cleared, and once forgotten.
+    std::optional<int> retryStageNo;
+    bool hintUsed = false; // the next hit was shown for the stage on the board
 
     std::string stageLine(int number) const;
 
     // Puts stage stageNo on the board, the player on its start facing down, nothing counted yet.
     // False when its line does not parse or the player starts on an occupied cell; the fields the
-    // line did give keep their new values, the others (the player's too) their old ones.
+    // line did give keep their new values, the others (the player's too) their old ones. During a
+    // play, the stage begun is the one Retry restarts.
     bool beginStage();
+
+    // Retry is there during a play, unless it is paused (like giving up), and after a play that
+    // a dead end, a time-out or giving up ended.
+    bool canRetry() const { return retryStageNo && !(playing && paused); }
+    // Retry: stageNo is the stage to restart and the clock stops; call beginStage next, in a play.
+    // False, and nothing changes, when there is nothing to retry.
+    bool retry();
+    // The stage list or the mode changes: no stage of the old one is retried.
+    void forgetRetry() { retryStageNo.reset(); }
 
     // An arrow press: the player turns to face d, and steps when the cell that way is free.
     PlayerMove press(int d);
@@ -98,6 +114,9 @@ public:
 
     // The stage being edited: the stage on the board, with the player where he stands now.
     Stage editedStage() const;
+    // The stage on the board as a stage of its own, to search from here: the player where he
+    // stands, the moves and the seconds left as its limits.
+    Stage currentStage() const;
     // Checks the edited stage; when it passes, its editor line is the only stage. The moves are
     // counted from 0 again, as the check judges the board before the first move.
     std::optional<StageProblem> storeEditedStage();

@@ -1,4 +1,4 @@
-// The commands of the main window and the flow of a play: window creation, Start, Give up,
+// The commands of the main window and the flow of a play: window creation, Start, Retry, Give up,
 // Pause, About, Help and Exit, and the setting up of each stage.
 #include "core/board.h"
 #include "core/stageline.h"
@@ -81,7 +81,31 @@ void TfmMainQuandor::mnuStartClick() {
         if (!LoadStageFile(StageFilePath()))
             return;
     }
+    EnterPlay();
+    StartStage();
+}
 
+// Retry: the stage on the board, or the one a dead end, a time-out or giving up has just ended,
+// from its start, like a Start without the question.
+void TfmMainQuandor::mnuRetryClick() {
+    const bool wasPlaying = play.playing;
+    if (!play.retry())
+        return;
+    timSecond->stop();
+    if (!wasPlaying) {
+        if (mnuStageEdit->isChecked()) {
+            // The editor's stage: the one that ended, or what the user has made of it since.
+            if (!StoreEditedStage())
+                return;
+        } else {
+            lblTitle1->show();
+        }
+        EnterPlay();
+    }
+    StartStage();
+}
+
+void TfmMainQuandor::EnterPlay() {
     play.playing = true;
     mnuStageEdit->setEnabled(false);
     mnuStageDataOpen->setEnabled(false);
@@ -97,7 +121,6 @@ void TfmMainQuandor::mnuStartClick() {
     pnlPlay->show();
     lblMessageF->resize(BannerWidth, lblMessageF->height());
     lblMessageB->resize(BannerWidth, lblMessageB->height());
-    StartStage();
 }
 
 void TfmMainQuandor::StartStage() {
@@ -163,6 +186,10 @@ void TfmMainQuandor::SyncButtons() {
     btnStart->setEnabled(mnuStart->isEnabled());
     btnPause->setEnabled(mnuPause->isEnabled());
     btnGiveUp->setEnabled(mnuGiveUp->isEnabled());
+    // Retry and Hint have no buttons: Retry follows the play, and a hint is there whenever
+    // giving up is, during a play and not paused.
+    mnuRetry->setEnabled(play.canRetry());
+    mnuHint->setEnabled(mnuGiveUp->isEnabled());
 }
 
 // ---- Pause, About, Help, Exit

@@ -41,6 +41,9 @@ QString chosenFile(const QFileDialog& dialog) {
 // ---- Mode and screen
 
 void TfmMainQuandor::mnuStageEditClick() {
+    // The stage list goes with the mode: no stage of the old one is retried.
+    play.forgetRetry();
+    SyncButtons();
     // The check mark is the mode: there is no other editor flag.
     mnuStageEdit->setChecked(!mnuStageEdit->isChecked());
     const bool on = mnuStageEdit->isChecked();

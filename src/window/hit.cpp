@@ -19,6 +19,8 @@ constexpr int FlightStepMs = 5;
 constexpr int BreakFrameMs = 10;
 
 void stageCleared(TfmMainQuandor& w, bool solutionListDue) {
+    if (w.play.hintUsed)
+        w.memCountList.append(QStringLiteral("（ヒントを使用）"));
     w.stbPanel0->clear();
     // Stopped before the dialog, so no time runs out behind it.
     w.timSecond->stop();

@@ -292,10 +292,13 @@ void TfmMainQuandor::BuildLayout() {
     mnuPause->setShortcut(Qt::CTRL | Qt::Key_P);
     mnuGiveUp = item(mnuGame, QStringLiteral("ｷﾞﾌﾞｱｯﾌﾟ(&O)"), &TfmMainQuandor::mnuGiveUpClick);
     mnuGiveUp->setShortcut(Qt::CTRL | Qt::Key_G);
+    mnuRetry = item(mnuGame, QStringLiteral("ﾘﾄﾗｲ(&R)"), &TfmMainQuandor::mnuRetryClick);
+    mnuRetry->setShortcut(Qt::CTRL | Qt::Key_R);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     mnuSearchforHelpOn =
         item(mnuHelp, QStringLiteral("ﾄﾋﾟｯｸの検索(&T)"), &TfmMainQuandor::mnuSearchforHelpOnClick);
+    mnuHint = item(mnuHelp, QStringLiteral("ﾋﾝﾄ(&I)..."), &TfmMainQuandor::mnuHintClick);
     mnuHelp->addSeparator();
     mnuAbout = item(mnuHelp, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), &TfmMainQuandor::mnuAboutClick);
 

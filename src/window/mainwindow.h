@@ -3,10 +3,12 @@
 #pragma once
 
 #include "core/play.h"
+#include "core/stagehints.h"
 #include "window/linelist.h"
 
 #include <QMainWindow>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFileDialog;
@@ -39,6 +41,9 @@ public:
     quandor::Play play;
 
     LineList memCountList; // the solution list of the current stage
+    // The names and hints of the stage list's stages, from the hint file beside its stage file;
+    // index i is stage i + 1. Fewer, or none, when the file has not got them.
+    std::vector<quandor::StageHint> stageHints;
 
     // ---- Components (layout.cpp builds them)
     QWidget* client = nullptr; // the 640 x 406 client area below the menu bar
@@ -81,8 +86,10 @@ public:
     QAction* mnuStart = nullptr;
     QAction* mnuPause = nullptr;
     QAction* mnuGiveUp = nullptr;
+    QAction* mnuRetry = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuSearchforHelpOn = nullptr;
+    QAction* mnuHint = nullptr;
     QAction* mnuAbout = nullptr;
 
     // ---- Event handlers
@@ -91,6 +98,8 @@ public:
     void mnuStartClick();                                        // commands.cpp
     void mnuGiveUpClick();                                       // commands.cpp
     void mnuPauseClick();                                        // commands.cpp
+    void mnuRetryClick();                                        // commands.cpp
+    void mnuHintClick();                                         // hint.cpp
     void mnuAboutClick();                                        // commands.cpp
     void mnuSearchforHelpOnClick();                              // commands.cpp
     void mnuExitClick();                                         // commands.cpp
@@ -108,6 +117,7 @@ public:
     void updCountClick();                                        // editor.cpp
 
     // ---- Play flow (commands.cpp)
+    void EnterPlay(); // the commands and panels of a play, for Start and Retry
     void StartStage();
     void SyncButtons();
 

@@ -1,6 +1,7 @@
 // The window's side of the stage data: parsing the current stage line into the game state, and
 // reading and writing stage files, with the messages that report a failure.
 #include "core/stagefile.h"
+#include "core/stagehints.h"
 #include "window/mainwindow.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,15 @@ bool TfmMainQuandor::LoadStageFile(const QString& path) {
 }
 
 bool TfmMainQuandor::LoadStageFile(const std::string& path) {
+    // Another stage list, even when the read fails half-way: no stage of the old one is retried.
+    play.forgetRetry();
+    SyncButtons();
     if (!quandor::readStageFile(path, play.stages)) {
         ShowError(QStringLiteral("ステージデータを読み込む事が出来ません。"));
         return false;
     }
+    // A hint file that is missing or damaged only leaves stages without hints.
+    stageHints = quandor::readHintFile(quandor::hintFilePath(path));
     return true;
 }
 

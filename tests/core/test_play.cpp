@@ -1,6 +1,8 @@
 // The play without a window: starting a stage, presses and hits and their outcomes, going on to
-// the next stage, giving up, the clock's arithmetic and the check of an edited stage.
+// the next stage, giving up, the clock's arithmetic, the check of an edited stage, the stage Retry
+// restarts, and the position now as a stage of its own for the solver.
 #include "core/play.h"
+#include "core/solver.h"
 #include "core/stageline.h"
 #include "support/boardtext.h"
 
@@ -24,6 +26,47 @@ Play playing(const std::vector<Stage>& stages) {
 
 // Diamonds at (1,1), (3,2), (2,4) of a 6 x 6 stage, the player at (4,2).
 const QStringList Playable{"......", ".*....", "...*@.", "......", "..*...", "......"};
+
+// Space sends the diamond below the player down into a line of three: cleared in one move. Left,
+// then Space, breaks the block beside him instead: with one move allowed, a dead end.
+const QStringList ClearOrDeadEnd{"#@......", ".*......", "........", "..**....", ".#......"};
+
+// Runs the steps the window would: "start N" (Start at stage N), "space", "left", "next" (on to
+// the following stage after a clear), "pause", "give up", "time over", "show" (the editor showing
+// its stage outside a play), "forget" (another stage list or mode), "stage N" (the stage question
+// answered or cancelled: only stageNo changes).
+void run(Play& play, const QStringList& steps) {
+    for (const QString& step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("start")) {
+            play.stageNo = words[1].toInt() - 1;
+            play.playing = true;
+            play.beginStage();
+            play.startClock(0);
+        } else if (step == QLatin1String("space")) {
+            play.hit(false);
+        } else if (step == QLatin1String("left")) {
+            play.press(DirLeft);
+        } else if (step == QLatin1String("next")) {
+            play.nextStage();
+            play.beginStage();
+        } else if (step == QLatin1String("pause")) {
+            play.paused = !play.paused;
+        } else if (step == QLatin1String("give up")) {
+            play.giveUp();
+        } else if (step == QLatin1String("time over")) {
+            QVERIFY(play.tick(60'000).timeOver);
+        } else if (step == QLatin1String("show")) {
+            play.beginStage();
+        } else if (step == QLatin1String("forget")) {
+            play.forgetRetry();
+        } else if (words[0] == QLatin1String("stage")) {
+            play.stageNo = words[1].toInt() - 1;
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+}
 
 } // namespace
 
@@ -256,6 +299,114 @@ private slots:
         QCOMPARE(stored.cols, MaxCols);
         QCOMPARE(stored.player, (Cell{5, 5}));
         QVERIFY(stored.board == play.stage.board);
+    }
+
+    void retryRestarts_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("retried"); // the stage Retry restarts, from 1; 0 for none
+        QTest::newRow("before any play") << QStringList() << 0;
+        QTest::newRow("during a play") << QStringList{"start 3"} << 3;
+        QTest::newRow("paused, like giving up") << QStringList{"start 3", "pause"} << 0;
+        QTest::newRow("resumed") << QStringList{"start 3", "pause", "pause"} << 3;
+        QTest::newRow("given up") << QStringList{"start 3", "give up"} << 3;
+        QTest::newRow("dead end") << QStringList{"start 2", "left", "space", "give up"} << 2;
+        QTest::newRow("time over") << QStringList{"start 2", "time over", "give up"} << 2;
+        QTest::newRow("ended while paused")
+            << QStringList{"start 2", "pause", "left", "space", "give up"} << 2;
+        QTest::newRow("the next stage after a clear")
+            << QStringList{"start 1", "space", "next"} << 2;
+        QTest::newRow("the last stage cleared") << QStringList{"start 3", "space", "give up"} << 0;
+        QTest::newRow("a stage past the list")
+            << QStringList{"start 3", "give up", "start 4", "give up"} << 0;
+        QTest::newRow("the stage question after the play")
+            << QStringList{"start 2", "give up", "stage 1"} << 2;
+        QTest::newRow("the editor shows its stage")
+            << QStringList{"start 1", "give up", "show"} << 1;
+        QTest::newRow("another stage list") << QStringList{"start 2", "give up", "forget"} << 0;
+    }
+
+    // Retry restarts the stage of the play, or the one a dead end, a time-out or giving up
+    // ended, whatever stageNo holds since; never one that was won or would not start.
+    void retryRestarts() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, retried);
+        Play play;
+        const std::string line = stageLine(stageFrom(ClearOrDeadEnd, 1));
+        play.stages = {line, line, line};
+        run(play, steps);
+        const int before = play.stageNo;
+        QCOMPARE(play.canRetry(), retried > 0);
+        QCOMPARE(play.retry(), retried > 0);
+        QCOMPARE(play.stageNo, retried > 0 ? retried - 1 : before);
+        if (retried == 0)
+            return;
+        QVERIFY(!play.clockRunning);
+        play.playing = true;
+        QVERIFY(play.beginStage());
+        QCOMPARE(play.moveCount, 0);
+        QCOMPARE(play.player, (Cell{1, 0}));
+        QCOMPARE(play.stage.at({0, 0}), CellBlock);
+    }
+
+    // The position now: the board as the hits left it, the player where he walked to, and only
+    // the moves and seconds left. The stage's own start and limits stay as they were.
+    void currentStageIsThePositionNow() {
+        Play play = playing({stageFrom({"@....", ".#...", "....."}, 5, 60)});
+        play.press(DirRight);
+        play.press(DirDown); // faces the block at (1, 1)
+        QVERIFY(play.hit(false).counted);
+        play.elapsed = 25;
+        const Stage now = play.currentStage();
+        QCOMPARE(now.player, (Cell{1, 0}));
+        QCOMPARE(now.moveLimit, 4);
+        QCOMPARE(now.timeLimit, 35);
+        QCOMPARE(now.at({1, 1}), CellEmpty);
+        QCOMPARE(now.at({1, 2}), CellBlock);
+        QCOMPARE(now.rows, 3);
+        QCOMPARE(now.cols, 5);
+        QCOMPARE(play.stage.player, (Cell{0, 0}));
+        QCOMPARE(play.stage.moveLimit, 5);
+    }
+
+    void solvedFromThePositionNow_data() {
+        QTest::addColumn<QList<int>>("presses"); // arrows, and KeyHit
+        QTest::addColumn<bool>("solvable");
+        QTest::addColumn<int>("fewest");
+        QTest::newRow("from the start") << QList<int>{} << true << 1;
+        // The grey block flies off to the left; the diamond's hit is still there.
+        QTest::newRow("after a move elsewhere")
+            << QList<int>{DirDown, DirDown, DirLeft, DirLeft, DirLeft, KeyHit} << true << 1;
+        // A diamond of the pair sent down to the bottom row: one move left cannot line up three.
+        QTest::newRow("after a spoiling move")
+            << QList<int>{DirUp, DirLeft, DirLeft, DirLeft, DirLeft, DirDown, KeyHit} << false << 0;
+    }
+
+    // The solver searches the position now, with the moves left: the first hit it names is made
+    // from where the player can walk to, and a position that no longer clears says so.
+    void solvedFromThePositionNow() {
+        QFETCH(QList<int>, presses);
+        QFETCH(bool, solvable);
+        QFETCH(int, fewest);
+        // Hitting left sends the lone diamond onto the pair; two moves are allowed.
+        Play play =
+            playing({stageFrom({".......", ".......", ".**..*@", ".......", "...#..."}, 2)});
+        for (const int press : presses) {
+            if (press == KeyHit)
+                QVERIFY(play.hit(false).counted);
+            else
+                play.press(press);
+        }
+        const Solution solution = solveStage(play.currentStage());
+        QCOMPARE(solution.solved(), solvable);
+        QCOMPARE(static_cast<int>(solution.hits.size()), fewest);
+        if (!solvable)
+            return;
+        for (const int key : solution.hits.front().keys) {
+            if (key == KeyHit)
+                QCOMPARE(play.hit(false).outcome, Outcome::Cleared);
+            else
+                play.press(key);
+        }
     }
 };
 

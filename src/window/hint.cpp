@@ -1,0 +1,78 @@
+// The hint box: the name and hint of the stage on the board and, one step further, the next hit
+// from where the play stands, found by the solver.
+#include "core/solver.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// The pack's stages are solved from any position well within this; the box must not hold the
+// window much longer when a user's stage is too hard to search.
+constexpr double HintSolveSeconds = 3;
+
+// The stage's number and name, then its hint. A test play has neither, and a stage without a
+// hint, like every stage of a missing or damaged hint file, says so.
+QString stageHintText(const TfmMainQuandor& w) {
+    if (w.mnuStageEdit->isChecked())
+        return QStringLiteral("テストプレイ\n\nこのステージのヒントはありません。");
+    const auto index = static_cast<std::size_t>(w.play.stageNo);
+    const quandor::StageHint hint =
+        index < w.stageHints.size() ? w.stageHints[index] : quandor::StageHint{};
+    QString text = QStringLiteral("ステージ %1").arg(w.play.stageNo + 1);
+    if (!hint.name.empty())
+        text += QStringLiteral("「%1」").arg(QString::fromStdString(hint.name));
+    return text + QStringLiteral("\n\n") +
+           (hint.hint.empty() ? QStringLiteral("このステージのヒントはありません。")
+                              : QString::fromStdString(hint.hint));
+}
+
+QString nextHitText(const quandor::Solution& solution) {
+    switch (solution.verdict) {
+    case quandor::Verdict::Solved: {
+        // Only a stage whose file had the line at its start is solved without a hit.
+        if (solution.hits.empty())
+            return QStringLiteral("青ダイヤブロックはもう１列に揃っています。");
+        const quandor::SolutionHit& hit = solution.hits.front();
+        return QStringLiteral("次の一手: %1\n（最短であと %2 手）")
+            .arg(QString::fromStdString(quandor::solutionLine(hit.player, hit.direction, hit.kind)))
+            .arg(solution.hits.size());
+    }
+    case quandor::Verdict::Undecided:
+        return QStringLiteral("時間内に次の一手が見つかりませんでした。");
+    case quandor::Verdict::Unsolvable:
+    case quandor::Verdict::Unplayable:
+        break;
+    }
+    return QStringLiteral(
+        "この盤面からクリアする手はもうありません。\nリトライ(Ctrl+R)して下さい。");
+}
+
+} // namespace
+
+void TfmMainQuandor::mnuHintClick() {
+    // The board stays in view, as the hint speaks of it; the time the box is open does not count.
+    SuspendClock();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("ヒント"), stageHintText(*this),
+                    QMessageBox::Ok, this);
+    QPushButton* next = box.addButton(QStringLiteral("次の一手(&N)"), QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == next) {
+        // The solver starts facing down, which costs nothing: turning is no move.
+        quandor::SolveBudget budget;
+        budget.maxSeconds = HintSolveSeconds;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const quandor::Solution solution = quandor::solveStage(play.currentStage(), budget);
+        QApplication::restoreOverrideCursor();
+        if (solution.solved() && !solution.hits.empty())
+            play.hintUsed = true;
+        box.removeButton(next);
+        delete next;
+        box.setText(box.text() + QStringLiteral("\n\n") + nextHitText(solution));
+        box.exec();
+    }
+    ResumeClock();
+}
