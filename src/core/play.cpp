@@ -31,7 +31,9 @@ bool Play::beginStage() {
 bool Play::retry() {
     if (!canRetry())
         return false;
-    stageNo = *retryStageNo;
+    // During a play it is the stage on the board.
+    if (!playing)
+        stageNo = *retryStageNo;
     clockRunning = false;
     return true;
 }

@@ -70,7 +70,7 @@ public:
 
     // Retry is there during a play, unless it is paused (like giving up), and after a play that
     // a dead end, a time-out or giving up ended.
-    bool canRetry() const { return retryStageNo && !(playing && paused); }
+    bool canRetry() const { return playing ? !paused : retryStageNo.has_value(); }
     // Retry: stageNo is the stage to restart and the clock stops; call beginStage next, in a play.
     // False, and nothing changes, when there is nothing to retry.
     bool retry();

@@ -56,9 +56,11 @@ QString nextHitText(const quandor::Solution& solution) {
 void TfmMainQuandor::mnuHintClick() {
     // The board stays in view, as the hint speaks of it; the time the box is open does not count.
     SuspendClock();
-    QMessageBox box(QMessageBox::Information, QStringLiteral("ヒント"), stageHintText(*this),
-                    QMessageBox::Ok, this);
+    const QString hint = stageHintText(*this);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("ヒント"), hint, QMessageBox::Ok,
+                    this);
     QPushButton* next = box.addButton(QStringLiteral("次の一手(&N)"), QMessageBox::ActionRole);
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     if (box.clickedButton() == next) {
         // The solver starts facing down, which costs nothing: turning is no move.
@@ -69,10 +71,10 @@ void TfmMainQuandor::mnuHintClick() {
         QApplication::restoreOverrideCursor();
         if (solution.solved() && !solution.hits.empty())
             play.hintUsed = true;
-        box.removeButton(next);
-        delete next;
-        box.setText(box.text() + QStringLiteral("\n\n") + nextHitText(solution));
-        box.exec();
+        QMessageBox step(QMessageBox::Information, QStringLiteral("ヒント"),
+                         hint + QStringLiteral("\n\n") + nextHitText(solution), QMessageBox::Ok,
+                         this);
+        step.exec();
     }
     ResumeClock();
 }

@@ -304,9 +304,9 @@ void TestLayout::menuBar() {
     QVERIFY(!w->menuBar()->isNativeMenuBar());
     QCOMPARE(w->mnuFile->actions().size(), 5);
     QVERIFY(w->mnuFile->actions()[3]->isSeparator());
-    QCOMPARE(w->mnuGame->actions().size(), 3);
-    QCOMPARE(w->mnuHelp->actions().size(), 3);
-    QVERIFY(w->mnuHelp->actions()[1]->isSeparator());
+    QCOMPARE(w->mnuGame->actions().size(), 4);
+    QCOMPARE(w->mnuHelp->actions().size(), 4);
+    QVERIFY(w->mnuHelp->actions()[2]->isSeparator());
 }
 
 void TestLayout::menuItems_data() {
@@ -330,9 +330,12 @@ void TestLayout::menuItems_data() {
                               << QKeySequence(Qt::CTRL | Qt::Key_P) << true;
     QTest::newRow("mnuGiveUp") << w->mnuGiveUp << w->mnuGame << 2 << "ｷﾞﾌﾞｱｯﾌﾟ(&O)"
                                << QKeySequence(Qt::CTRL | Qt::Key_G) << false;
+    QTest::newRow("mnuRetry") << w->mnuRetry << w->mnuGame << 3 << "ﾘﾄﾗｲ(&R)"
+                              << QKeySequence(Qt::CTRL | Qt::Key_R) << false;
     QTest::newRow("mnuSearchforHelpOn")
         << w->mnuSearchforHelpOn << w->mnuHelp << 0 << "ﾄﾋﾟｯｸの検索(&T)" << none << false;
-    QTest::newRow("mnuAbout") << w->mnuAbout << w->mnuHelp << 2 << "ﾊﾞｰｼﾞｮﾝ情報(&A)..." << none
+    QTest::newRow("mnuHint") << w->mnuHint << w->mnuHelp << 1 << "ﾋﾝﾄ(&I)..." << none << false;
+    QTest::newRow("mnuAbout") << w->mnuAbout << w->mnuHelp << 3 << "ﾊﾞｰｼﾞｮﾝ情報(&A)..." << none
                               << false;
 }
 

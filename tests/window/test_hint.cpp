@@ -1,0 +1,161 @@
+// The hint box: the stage's name and hint from the hint file beside the stage file, never a
+// reason to stop a play, and one step further the solver's next hit from the position now.
+#include "core/stagehints.h"
+#include "support/boardtext.h"
+#include "support/modalsequence.h"
+#include "support/play.h"
+#include "window/countlist.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString NextHit = QStringLiteral("次の一手(&N)");
+
+// Hitting left from where the player starts sends the lone diamond onto the pair; two moves are
+// allowed, so the clear shows the solution list.
+const std::string LoneDiamond =
+    stage(5, 7, {6, 2}, 2, boardFrom({".......", ".......", ".**..*.", ".......", "...#..."}));
+// Space sends the diamond below the player into a line: the way on to a second stage.
+const std::string OneSpace = stage(5, 8, {1, 0}, 1, boardFrom({"", ".*", "", "..**", ".#"}));
+
+QString hintFile(const TfmMainQuandor& w) {
+    return QFile::decodeName(quandor::hintFilePath(w.StageFilePath()).c_str());
+}
+
+// What the hint boxes showed, "caption|text" each; the first is left with the button named,
+// the second step's box with OK. The clock moves on 4 s while the first box is open.
+struct HintBoxes {
+    QStringList shown;
+    bool clockStopped = false;
+
+    HintBoxes(Play& play, const QString& button) {
+        const qint64 startTime = play.w.play.startTime;
+        ModalSequence answers([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            shown << box->windowTitle() + QLatin1Char('|') + box->text();
+            if (shown.size() == 1) {
+                clockStopped = !play.w.timSecond->isActive();
+                play.seam.clock += 4'000;
+            }
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == (shown.size() == 1 ? button : QStringLiteral("OK")))
+                    b->click();
+        });
+        play.w.mnuHintClick();
+        // The time the box was open does not count.
+        QCOMPARE(play.w.play.startTime, startTime + 4'000);
+        QVERIFY(play.w.timSecond->isActive());
+    }
+};
+
+} // namespace
+
+class TestHint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        FakeSeam seam;
+        QFile::remove(hintFile(TfmMainQuandor(seam)));
+    }
+
+    void stageHint_data() {
+        QTest::addColumn<QByteArray>("hints"); // the hint file; none when null
+        QTest::addColumn<QString>("text");
+        const QByteArray good = QByteArray::fromStdString(quandor::encodeHints(
+            {{"First", "Hit it."}, {"Second", "Walk round first."}, {"Third", ""}}));
+        const QString none = QStringLiteral("このステージのヒントはありません。");
+        QTest::newRow("name and hint")
+            << good << "ヒント|ステージ 2「Second」\n\nWalk round first.";
+        QTest::newRow("a name alone") << QByteArray::fromStdString(quandor::encodeHints(
+                                             {{"First", "Hit it."}, {"Second", ""}}))
+                                      << "ヒント|ステージ 2「Second」\n\n" + none;
+        QTest::newRow("no line for the stage")
+            << QByteArray::fromStdString(quandor::encodeHints({{"First", "Hit it."}}))
+            << "ヒント|ステージ 2\n\n" + none;
+        QTest::newRow("no hint file") << QByteArray() << "ヒント|ステージ 2\n\n" + none;
+        QTest::newRow("a damaged hint file")
+            << QByteArray("\xff\xfe\x01\x02\n2\t\x80\x81\tbroken\n", 20)
+            << "ヒント|ステージ 2\n\n" + none;
+    }
+
+    // The box names the stage on the board and gives its hint, read at Start beside the stage
+    // file; whatever is wrong with the hint file, the play goes on and the box says there is no
+    // hint. The clock stands still while the box is open.
+    void stageHint() {
+        QFETCH(QByteArray, hints);
+        QFETCH(QString, text);
+        Play play;
+        if (!hints.isNull()) {
+            QFile file(hintFile(play.w));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(hints);
+        }
+        play.start({OneSpace, OneSpace});
+        play.keys({Qt::Key_Space});
+        QCOMPARE(play.w.play.stageNo, 1);
+
+        const HintBoxes boxes(play, QStringLiteral("OK"));
+        QCOMPARE(boxes.shown, QStringList({text}));
+        QVERIFY(boxes.clockStopped);
+        QVERIFY(!play.w.play.hintUsed);
+    }
+
+    // The second step names the hit to make next from where the player stands; a stage cleared
+    // after it says so under its hits.
+    void nextHitThenClear() {
+        Play play({LoneDiamond});
+        const HintBoxes boxes(play, NextHit);
+        const QString first =
+            QStringLiteral("ヒント|ステージ 1\n\nこのステージのヒントはありません。");
+        QCOMPARE(boxes.shown,
+                 QStringList({first, first + "\n\n次の一手: X=7,Y=3,左のブロックを飛ばす\n"
+                                             "（最短であと 1 手）"}));
+        QVERIFY(play.w.play.hintUsed);
+
+        QStringList listed;
+        ModalSequence answers([&listed](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TfmCountList*>(modal))
+                listed = dialog->memMain->toPlainText().split(QLatin1Char('\n'));
+        });
+        play.keys({Qt::Key_Left, Qt::Key_Space});
+        QCOMPARE(listed, QStringList({"X=7,Y=3,左のブロックを飛ばす", "（ヒントを使用）"}));
+    }
+
+    void noPlayClearsAnyMore() {
+        Play play({LoneDiamond});
+        // A diamond of the pair sent down to the bottom row: one move left cannot line up three.
+        play.keys({Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down,
+                   Qt::Key_Space});
+        QVERIFY(play.w.play.playing);
+        const HintBoxes boxes(play, NextHit);
+        QVERIFY(boxes.shown.value(1).endsWith(
+            "\n\nこの盤面からクリアする手はもうありません。\nリトライ(Ctrl+R)して下さい。"));
+        QVERIFY(!play.w.play.hintUsed);
+    }
+
+    // A test play has no hint text, but the next hit is found all the same.
+    void testPlay() {
+        Play play;
+        play.w.mnuStageEditClick();
+        play.w.play.stage.board = boardFrom({"", "", "", "", "", "...**..*"});
+        play.w.play.stage.moveLimit = 5;
+        play.w.play.stage.timeLimit = 60;
+        play.w.mnuStartClick();
+        const HintBoxes boxes(play, NextHit);
+        QCOMPARE(boxes.shown.value(0),
+                 QStringLiteral("ヒント|テストプレイ\n\nこのステージのヒントはありません。"));
+        QVERIFY(boxes.shown.value(1).endsWith(
+            QStringLiteral("\n\n次の一手: X=9,Y=6,左のブロックを飛ばす\n（最短であと 1 手）")));
+        QVERIFY(play.w.play.hintUsed);
+    }
+};
+
+QTEST_MAIN(TestHint)
+#include "test_hint.moc"
