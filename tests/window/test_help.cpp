@@ -123,7 +123,7 @@ void TestHelp::menusAreNamedAsOnScreen() {
             ++captions;
         }
     }
-    QCOMPARE(captions, 12);
+    QCOMPARE(captions, 14);
 }
 
 void TestHelp::indexLeadsToTopic_data() {
