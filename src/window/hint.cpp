@@ -59,6 +59,8 @@ void TfmMainQuandor::mnuHintClick() {
     const QString hint = stageHintText(*this);
     QMessageBox box(QMessageBox::Information, QStringLiteral("ヒント"), hint, QMessageBox::Ok,
                     this);
+    // A hint file's text is shown as written, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     QPushButton* next = box.addButton(QStringLiteral("次の一手(&N)"), QMessageBox::ActionRole);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
@@ -74,6 +76,7 @@ void TfmMainQuandor::mnuHintClick() {
         QMessageBox step(QMessageBox::Information, QStringLiteral("ヒント"),
                          hint + QStringLiteral("\n\n") + nextHitText(solution), QMessageBox::Ok,
                          this);
+        step.setTextFormat(Qt::PlainText);
         step.exec();
     }
     ResumeClock();
