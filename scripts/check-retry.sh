@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks Retry on a virtual screen with the pack's first stage: a diamond is sent off its place,
-# then Ctrl+R during the play, and again after Give up, must bring back the board of the stage's
-# start, with its start banner and no question for the stage number.
+# then Ctrl+R during the play, and again after Give up, must blank the board for the start banner
+# and bring back the board of the stage's start, with no question for the stage number.
 # Usage: scripts/check-retry.sh [BUILD_DIR]    (BUILD_DIR defaults to ./build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,14 +18,15 @@ differing() {
     compare -metric AE "$1" "$2" /dev/null 2>&1 || :
 }
 
-# wait_for_banner SHOT: until a banner shows, as every start of a stage begins with one.
-wait_for_banner() {
+# wait_for_blank SHOT: until the board goes blank, as it does behind the banners of every start
+# of a stage.
+wait_for_blank() {
     for _ in $(seq 40); do
         shoot "$1"
-        [ "$(banner_pixels "$1")" -gt 0 ] && return 0
-        sleep 0.1
+        [ "$(player_pixels "$1")" -eq 0 ] && return 0
+        sleep 0.05
     done
-    fail "no start banner after Ctrl+R"
+    fail "the board did not go blank for a start after Ctrl+R"
 }
 
 # The first stage: the player right of a lone diamond on row 3. Up, Left, Left and Down take him
@@ -39,10 +40,11 @@ spoil() {
         fail "the hit did not change the board"
 }
 
-# retried NAME: after Ctrl+R, the start banner, then the board of the stage's start.
+# retried NAME: after Ctrl+R, the blank board of the start banner, then the board of the stage's
+# start.
 retried() {
     press ctrl+r
-    wait_for_banner "$session_dir/banner-$1.png"
+    wait_for_blank "$session_dir/blank-$1.png"
     wait_for_board "$session_dir/$1.png"
     [ -z "$(xdotool search --onlyvisible --name 'ステージの選択' 2>/dev/null)" ] ||
         fail "$1: Retry asked for the stage number"
