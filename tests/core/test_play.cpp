@@ -354,7 +354,7 @@ private slots:
         Play play = playing({stageFrom({"@....", ".#...", "....."}, 5, 60)});
         play.press(DirRight);
         play.press(DirDown); // faces the block at (1, 1)
-        QVERIFY(play.hit(false).counted);
+        QVERIFY(play.hit(false).plan.changesBoard());
         play.elapsed = 25;
         const Stage now = play.currentStage();
         QCOMPARE(now.player, (Cell{1, 0}));
@@ -392,7 +392,7 @@ private slots:
             playing({stageFrom({".......", ".......", ".**..*@", ".......", "...#..."}, 2)});
         for (const int press : presses) {
             if (press == KeyHit)
-                QVERIFY(play.hit(false).counted);
+                QVERIFY(play.hit(false).plan.changesBoard());
             else
                 play.press(press);
         }
