@@ -1,14 +1,20 @@
 #include "app/singleinstance.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QWidget>
+#include <cstdlib>
 
 namespace {
 
 const char ActivateMessage[] = "activate\n";
 constexpr int AnswerTimeoutMs = 1000;
+// A lock file reads empty for a moment after its copy made it and before it wrote its name; a
+// lock file younger than this may be such a one and is never taken over.
+constexpr qint64 UnreadableLockAgeMs = 3000;
 
 // In the user's runtime folder; where there is none, in the temporary folder under a name of
 // the user's own.
@@ -55,7 +61,11 @@ bool SingleInstance::takeOverUnreadableLock() {
     qint64 pid = 0;
     QString host, application;
     QLocalSocket probe;
-    if (lock.getLockInfo(&pid, &host, &application) || connectToRunningCopy(probe, serverName))
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false;
+    const QDateTime written = QFileInfo(lock.fileName()).lastModified();
+    if (std::abs(written.msecsTo(QDateTime::currentDateTime())) < UnreadableLockAgeMs ||
+        connectToRunningCopy(probe, serverName))
         return false;
     // One copy at a time removes it; a copy started together with this one may have taken the
     // lock meanwhile, and then its lock file reads well.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -107,7 +108,8 @@ private slots:
     }
 
     // A lock file that does not say who holds it (left empty or garbled) is stale once no running
-    // copy answers; while one answers, it still marks that copy as running.
+    // copy answers; while one answers, it still marks that copy as running. A fresh one may belong
+    // to a copy that has made it but not yet written it, and stays.
     void damagedLockIsTakenOverWhenNoCopyAnswers_data() {
         QTest::addColumn<QByteArray>("contents");
         QTest::newRow("empty") << QByteArray();
@@ -116,10 +118,12 @@ private slots:
     void damagedLockIsTakenOverWhenNoCopyAnswers() {
         QFETCH(QByteArray, contents);
         const QString lockFile = QDir(runtimeDir.path()).filePath(testName() + ".lock");
-        const auto damage = [&lockFile, &contents] {
+        const auto damage = [&lockFile, &contents](bool old = true) {
             QFile file(lockFile);
             return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   file.write(contents) == contents.size();
+                   file.write(contents) == contents.size() && file.flush() &&
+                   (!old || file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                             QFileDevice::FileModificationTime));
         };
         const auto removeLeftOver = qScopeGuard([&lockFile] { QFile::remove(lockFile); });
         {
@@ -131,6 +135,8 @@ private slots:
             SingleInstance second(testName());
             QVERIFY(!second.acquire());
         }
+        QVERIFY(damage(false));
+        QVERIFY(!SingleInstance(testName()).acquire());
         QVERIFY(damage());
         SingleInstance next(testName());
         QVERIFY(next.acquire());
