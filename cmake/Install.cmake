@@ -1,6 +1,6 @@
 # The program as it is installed: a program folder holding the executable, with links to its stage
-# pack (quandor.sdt) and its help, which the program finds beside its own file and which lie with
-# the other architecture-independent data in share/quandor; the commands `quandor` (a link to the
+# pack (quandor.sdt, with its hints in quandor.hints) and its help, which the program finds beside
+# its own file and which lie with the other architecture-independent data in share/quandor; the commands `quandor` (a link to the
 # program) and `quandor-stages`; their man pages, the desktop entry, the icon, the AppStream
 # metainfo, the licence and the changelog; a Debian package.
 # The build tree gets the program folder's layout, so that the built program runs like the
@@ -150,10 +150,12 @@ install(CODE "
     endforeach()
   endif()
 ")
-# The stage pack is built beside the program (quandor_stage_pack).
-install(FILES $<TARGET_FILE_DIR:quandor>/quandor.sdt DESTINATION ${QUANDOR_DATA_DIR})
+# The stage pack and its hint file are built beside the program (quandor_stage_pack).
+install(FILES $<TARGET_FILE_DIR:quandor>/quandor.sdt $<TARGET_FILE_DIR:quandor>/quandor.hints
+        DESTINATION ${QUANDOR_DATA_DIR})
 install(DIRECTORY help/ DESTINATION ${QUANDOR_DATA_DIR}/help)
 quandor_install_link(quandor.sdt ${QUANDOR_PROGRAM_DIR} ${QUANDOR_DATA_DIR}/quandor.sdt)
+quandor_install_link(quandor.hints ${QUANDOR_PROGRAM_DIR} ${QUANDOR_DATA_DIR}/quandor.hints)
 quandor_install_link(help ${QUANDOR_PROGRAM_DIR} ${QUANDOR_DATA_DIR}/help)
 # Qt finds the program's own path, and so its stage pack and help, through the link.
 quandor_install_link(quandor ${CMAKE_INSTALL_BINDIR} ${QUANDOR_PROGRAM_DIR}/quandor)

@@ -4,6 +4,7 @@
 #include "core/solver.h"
 #include "core/stage.h"
 #include "core/stagefile.h"
+#include "core/stagehints.h"
 #include "core/stageline.h"
 
 #include <algorithm>
@@ -37,7 +38,9 @@ commands:
                           as separate arguments or runs such as LLUH; print each solution line and
                           whether the stage was cleared. The time limit does not apply: no clock
                           runs
-  build SOURCE OUT        write the stages of a readable stage source as the stage file OUT
+  build SOURCE OUT        write the stages of a readable stage source as the stage file OUT,
+                          and their names and hints as the hint file beside it (OUT with the
+                          extension .hints)
   --help                  show this text
 )";
 
@@ -328,14 +331,20 @@ A stage source holds stages one after the other:
 The header gives the name, the move limit and the time limit in seconds; the rows of the board
 follow, drawn as the core reads boards: '.' empty, '#' grey block, '*' diamond, '3' an obstacle
 the game does not draw, '@' the player on an empty cell. Blank lines and comments may stand
-between stages. */
+between stages; the comment lines right above a header, with no blank line between, are the
+stage's hint. */
 
 struct SourceError {
     int lineNo;
     std::string message;
 };
 
-// Appends the line of the stage whose rows are drawn; the stage's name is only for its designer.
+struct Source {
+    std::vector<std::string> lines;
+    std::vector<StageHint> hints;
+};
+
+// Appends the line of the stage whose rows are drawn.
 void appendStage(const std::vector<std::string>& rows, int moveLimit, int timeLimit, int headerNo,
                  std::vector<std::string>& lines) {
     BoardDrawing drawing = readBoardDrawing({rows.begin(), rows.end()});
@@ -364,72 +373,94 @@ void appendStage(const std::vector<std::string>& rows, int moveLimit, int timeLi
     lines.push_back(stageLine(stage));
 }
 
-std::vector<std::string> readSource(std::istream& in) {
-    std::vector<std::string> lines;
+Source readSource(std::istream& in) {
+    Source source;
     std::vector<std::string> rows;
     int moveLimit = 0, timeLimit = 0, headerNo = 0;
-    std::string text;
+    std::string text, comment; // comment: the comment lines since the last other line
     for (int lineNo = 1; std::getline(in, text); ++lineNo) {
         const auto first = text.find_first_not_of(" \t\r");
-        if (first == std::string::npos || text[first] == ';')
+        if (first == std::string::npos) {
+            comment.clear();
             continue;
+        }
+        if (text[first] == ';') {
+            const auto from = text.find_first_not_of(" \t", first + 1);
+            const auto to = text.find_last_not_of(" \t\r");
+            if (from != std::string::npos && from <= to)
+                comment += (comment.empty() ? "" : " ") + text.substr(from, to - from + 1);
+            continue;
+        }
         if (text.rfind("stage", 0) != 0) {
             if (headerNo == 0)
                 throw SourceError{lineNo, "a board row before the first stage header"};
             if (headerNo + 1 + static_cast<int>(rows.size()) != lineNo)
                 throw SourceError{lineNo, "the rows of a board must stand together"};
             rows.push_back(text.substr(0, text.find_last_not_of(" \t\r") + 1));
+            comment.clear();
             continue;
         }
         if (headerNo != 0)
-            appendStage(rows, moveLimit, timeLimit, headerNo, lines);
+            appendStage(rows, moveLimit, timeLimit, headerNo, source.lines);
         std::istringstream header(text);
         std::string keyword, name, movesWord, timeWord, rest;
         header >> keyword >> std::quoted(name) >> movesWord >> moveLimit >> timeWord >> timeLimit;
         if (!header || keyword != "stage" || movesWord != "moves" || timeWord != "time" ||
             header >> rest || moveLimit < 0 || moveLimit > 999 || timeLimit < 0 || timeLimit > 999)
             throw SourceError{lineNo, "expected: stage \"NAME\" moves 0-999 time 0-999"};
+        source.hints.push_back({name, comment});
+        comment.clear();
         headerNo = lineNo;
         rows.clear();
     }
     if (headerNo == 0)
         throw SourceError{1, "no stages"};
-    appendStage(rows, moveLimit, timeLimit, headerNo, lines);
-    return lines;
+    appendStage(rows, moveLimit, timeLimit, headerNo, source.lines);
+    return source;
+}
+
+// Writes bytes as the file at path, or tells why it could not.
+bool writeOrComplain(const std::string& path, std::string_view bytes, const char* what) {
+    switch (replaceFile(path, bytes)) {
+    case WriteResult::Written:
+        return true;
+    case WriteResult::NotAFile:
+        std::cerr << "quandor-stages: '" << path << "' is not a regular file\n";
+        return false;
+    case WriteResult::Failed:
+        break;
+    }
+    std::cerr << "quandor-stages: cannot write " << what << " '" << path << "'\n";
+    return false;
 }
 
 int build(const std::string& sourcePath, const std::string& outPath) {
-    std::ifstream source(sourcePath);
-    if (!source) {
+    std::ifstream in(sourcePath);
+    if (!in) {
         std::cerr << "quandor-stages: cannot read stage source '" << sourcePath << "'\n";
         return 1;
     }
-    std::vector<std::string> lines;
+    Source source;
     try {
-        lines = readSource(source);
+        source = readSource(in);
     } catch (const SourceError& error) {
         std::cerr << sourcePath << ":" << error.lineNo << ": " << error.message << '\n';
         return 1;
     }
     // Every line comes from a board within the limits, so this holds unless the source reader
     // and the stage line disagree; refused all the same rather than written wrong.
-    const auto bytes = encodeStageFile(lines);
+    const auto bytes = encodeStageFile(source.lines);
     if (!bytes) {
         std::cerr << "quandor-stages: the stages of '" << sourcePath
                   << "' do not fit a stage file\n";
         return 1;
     }
-    switch (replaceFile(outPath, *bytes)) {
-    case WriteResult::Written:
-        break;
-    case WriteResult::NotAFile:
-        std::cerr << "quandor-stages: '" << outPath << "' is not a regular file\n";
+    const std::string hintPath = hintFilePath(outPath);
+    if (!writeOrComplain(outPath, *bytes, "stage file") ||
+        !writeOrComplain(hintPath, encodeHints(source.hints), "hint file"))
         return 1;
-    case WriteResult::Failed:
-        std::cerr << "quandor-stages: cannot write stage file '" << outPath << "'\n";
-        return 1;
-    }
-    std::cout << lines.size() << " stages written to " << outPath << '\n';
+    std::cout << source.lines.size() << " stages written to " << outPath
+              << ", their names and hints to " << hintPath << '\n';
     return 0;
 }
 

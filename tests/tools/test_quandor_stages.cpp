@@ -1,5 +1,6 @@
 // The command-line tool, run as a user runs it.
 #include "core/stagefile.h"
+#include "core/stagehints.h"
 #include "core/stageline.h"
 #include "support/boardtext.h"
 #include "support/endlesssearch.h"
@@ -148,26 +149,45 @@ private slots:
                  QStringLiteral("quandor-stages: cannot read stage file '%1'\n").arg(path));
     }
 
+    // The comment lines right above a header are the stage's hint, joined into one line; a
+    // blank line cuts them off.
     void buildWritesTheStagesOfASource() {
-        const QString source = sourceOf(";  stages for a test\n"
-                                        "stage \"Small\" moves 5 time 60\n"
+        const QString source = sourceOf("; stages for a test\n"
+                                        "\n"
+                                        ";  Break the corner,\n"
+                                        ";\n"
+                                        "; then  hit.  \n"
+                                        "stage \"Small \\\"S\\\"\" moves 5 time 60\n"
                                         ".#*\n"
                                         "@3*\n" // an obstacle without picture
                                         "*..\n"
                                         "\n"
                                         "   ; a comment may be indented\n"
                                         "stage \"Wide\" moves 12 time 999\n"
+                                        "..*..*.*.@..........\n"
+                                        "; not a hint\n"
+                                        "\n"
+                                        "stage \"ダイヤ\" moves 12 time 999\n"
                                         "..*..*.*.@..........\n");
         const QString out = dir.filePath(QStringLiteral("built.sdt"));
         const Run build = run({QStringLiteral("build"), source, out});
         QCOMPARE(build.exitCode, 0);
         std::vector<std::string> lines;
         QVERIFY(readStageFile(out.toStdString(), lines));
-        QCOMPARE(lines.size(), std::size_t(2));
+        QCOMPARE(lines.size(), std::size_t(3));
         QCOMPARE(lines[0].substr(0, 23), std::string("03030100005060"
                                                      "012032200"));
         QCOMPARE(lines[1].substr(0, 34), std::string("01200009012999"
                                                      "00200202000000000000"));
+        const std::vector<StageHint> expected = {
+            {"Small \"S\"", "Break the corner, then  hit."},
+            {"Wide", "a comment may be indented"},
+            {"ダイヤ", ""},
+        };
+        QVERIFY(readHintFile(dir.filePath(QStringLiteral("built.hints")).toStdString()) ==
+                expected);
+        QCOMPARE(build.out, QStringLiteral("3 stages written to %1, their names and hints to %2\n")
+                                .arg(out, dir.filePath(QStringLiteral("built.hints"))));
     }
 
     // OUT is replaced only by a file written whole: a write that fails leaves what was there,
@@ -195,7 +215,8 @@ private slots:
 
         QCOMPARE(run({QStringLiteral("build"), source, out}).exitCode, 0);
         QCOMPARE(QFileInfo(out).size(), qint64(RecordSize));
-        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pack.sdt"});
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"pack.hints", "pack.sdt"}));
     }
 
     void buildRefusesADirectoryAsOut() {
