@@ -1,8 +1,9 @@
 # The program as it is installed: a program folder holding the executable, with links to its stage
 # pack (quandor.sdt, with its hints in quandor.hints) and its help, which the program finds beside
-# its own file and which lie with the other architecture-independent data in share/quandor; the commands `quandor` (a link to the
-# program) and `quandor-stages`; their man pages, the desktop entry, the icon, the AppStream
-# metainfo, the licence and the changelog; a Debian package.
+# its own file and which lie with the other architecture-independent data in share/quandor; the
+# commands `quandor` (a link to the program) and `quandor-stages`; their man pages, the desktop
+# entry with the stage files' MIME type, the icon, the AppStream metainfo, the licence and the
+# changelog; a Debian package.
 # The build tree gets the program folder's layout, so that the built program runs like the
 # installed one.
 # A Debian package puts the commands in /usr/games: scripts/check-package.sh configures its build

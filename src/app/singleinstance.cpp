@@ -10,7 +10,11 @@
 
 namespace {
 
+// The messages, one a line: "activate", and "open PATH" with the path's bytes percent-encoded, so
+// that any byte of a file name, a line break too, travels inside one line.
 const char ActivateMessage[] = "activate\n";
+const char OpenMessage[] = "open ";
+constexpr qint64 MaxMessage = sizeof OpenMessage - 1 + 3 * SingleInstance::MaxHandedPath + 1;
 constexpr int AnswerTimeoutMs = 1000;
 // A lock file reads empty for a moment after its copy made it and before it wrote its name; a
 // lock file younger than this may be such a one and is never taken over.
@@ -29,6 +33,43 @@ QString runtimePath(const QString& fileName) {
 bool connectToRunningCopy(QLocalSocket& socket, const QString& serverName) {
     socket.connectToServer(serverName);
     return socket.waitForConnected(AnswerTimeoutMs);
+}
+
+// The path an open message carries; empty when it is no absolute path the system could open.
+std::string handedPath(const QByteArray& encoded) {
+    const QByteArray path = QByteArray::fromPercentEncoding(encoded);
+    if (!path.startsWith('/') || path.size() > SingleInstance::MaxHandedPath || path.contains('\0'))
+        return {};
+    return path.toStdString();
+}
+
+void showWindow(QWidget& window) {
+    if (window.isMinimized())
+        window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+// Runs the whole messages that have arrived from a later copy.
+void serveMessages(QLocalSocket& socket, QWidget& window,
+                   const std::function<void(const std::string&)>& openStageFile) {
+    while (socket.canReadLine()) {
+        const QByteArray line = socket.readLine(MaxMessage);
+        if (!line.endsWith('\n')) {
+            socket.abort();
+            return;
+        }
+        if (line == ActivateMessage) {
+            showWindow(window);
+        } else if (line.startsWith(OpenMessage) && openStageFile) {
+            const std::string path = handedPath(line.sliced(sizeof OpenMessage - 1).chopped(1));
+            if (!path.empty())
+                openStageFile(path);
+        }
+    }
+    // No whole line yet, and already more than any message holds.
+    if (socket.bytesAvailable() > MaxMessage)
+        socket.abort();
 }
 
 } // namespace
@@ -75,30 +116,29 @@ bool SingleInstance::takeOverUnreadableLock() {
     return lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
-bool SingleInstance::activateRunningCopy() {
+bool SingleInstance::activateRunningCopy(const std::string& stageFile) {
     QLocalSocket socket;
     if (!connectToRunningCopy(socket, serverName))
         return false;
+    if (!stageFile.empty())
+        socket.write(OpenMessage + QByteArray::fromStdString(stageFile).toPercentEncoding() + '\n');
     socket.write(ActivateMessage);
     const bool sent = socket.waitForBytesWritten(AnswerTimeoutMs);
     socket.disconnectFromServer();
     return sent;
 }
 
-void SingleInstance::showOnRequest(QWidget& window) {
-    QObject::connect(&server, &QLocalServer::newConnection, &window, [this, &window] {
-        while (QLocalSocket* socket = server.nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, &window, [socket, &window] {
-                while (socket->canReadLine()) {
-                    if (socket->readLine() != ActivateMessage)
-                        continue;
-                    if (window.isMinimized())
-                        window.showNormal();
-                    window.raise();
-                    window.activateWindow();
-                }
-            });
-        }
-    });
+void SingleInstance::showOnRequest(QWidget& window,
+                                   std::function<void(const std::string&)> openStageFile) {
+    QObject::connect(&server, &QLocalServer::newConnection, &window,
+                     [this, &window, openStageFile] {
+                         while (QLocalSocket* socket = server.nextPendingConnection()) {
+                             QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                                              &QObject::deleteLater);
+                             QObject::connect(socket, &QLocalSocket::readyRead, &window,
+                                              [socket, &window, openStageFile] {
+                                                  serveMessages(*socket, window, openStageFile);
+                                              });
+                         }
+                     });
 }

@@ -1,11 +1,13 @@
 // One copy of the program at a time for each user. The first copy holds a lock file and listens
 // on a local socket; a later copy finds the lock taken, asks the first copy through the socket to
-// bring its window to the front, and ends.
+// bring its window to the front, hands it the stage file it was started with, if any, and ends.
 #pragma once
 
 #include <QLocalServer>
 #include <QLockFile>
 #include <QString>
+#include <functional>
+#include <string>
 
 class QWidget;
 
@@ -20,13 +22,20 @@ public:
     // run unguarded.
     bool acquire();
 
-    // For a later copy: asks the running copy to show its window. False when it did not answer
+    // For a later copy: asks the running copy to show its window, handing it stageFile first
+    // unless empty (an absolute path, as the file system names it). False when it did not answer
     // (it may be still starting or already closing).
-    bool activateRunningCopy();
+    bool activateRunningCopy(const std::string& stageFile = {});
 
     // For the first copy: brings window to the front, restored if minimised, whenever a later
-    // copy asks.
-    void showOnRequest(QWidget& window);
+    // copy asks, and gives openStageFile each stage file handed over. What arrives is only ever
+    // taken as the path of a file to read: an absolute path of at most MaxHandedPath bytes without
+    // a NUL; anything else is dropped, and a connection that sends a line longer than any message
+    // is closed.
+    void showOnRequest(QWidget& window,
+                       std::function<void(const std::string&)> openStageFile = nullptr);
+
+    static constexpr int MaxHandedPath = 4096; // the longest path the system opens
 
 private:
     bool takeOverUnreadableLock();

@@ -75,6 +75,7 @@ void TfmMainQuandor::mnuStartClick() {
         if (!StoreEditedStage())
             return;
     } else {
+        TakeHandedStageFile();
         if (play.reachedStageNo > 0 && !askStageNo(*this, seam))
             return;
         lblTitle1->show();

@@ -3,6 +3,7 @@
 #include "window/mainwindow.h"
 #include "window/widgets.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -294,6 +296,24 @@ void TfmMainQuandor::BuildLayout() {
     mnuGiveUp->setShortcut(Qt::CTRL | Qt::Key_G);
     mnuRetry = item(mnuGame, QStringLiteral("ﾘﾄﾗｲ(&R)"), &TfmMainQuandor::mnuRetryClick);
     mnuRetry->setShortcut(Qt::CTRL | Qt::Key_R);
+    mnuGame->addSeparator();
+    mnuZoom = mnuGame->addMenu(QStringLiteral("表示倍率(&Z)"));
+    auto* zooms = new QActionGroup(mnuZoom);
+    int zoom = 0;
+    for (QAction** zoomItem : {&mnuZoom1, &mnuZoom2, &mnuZoom3}) {
+        ++zoom;
+        *zoomItem = mnuZoom->addAction(QStringLiteral("%1倍(&%1)").arg(zoom));
+        (*zoomItem)->setCheckable(true);
+        zooms->addAction(*zoomItem);
+        connect(*zoomItem, &QAction::triggered, this, [this, zoom] { mnuZoomClick(zoom); });
+    }
+    ShowZoom(FZoom);
+    // A new zoom starts the program again, which would lose a play or an edited stage.
+    connect(mnuZoom, &QMenu::aboutToShow, this, [this] {
+        const bool idle = !play.playing && !mnuStageEdit->isChecked();
+        for (QAction* zoomItem : {mnuZoom1, mnuZoom2, mnuZoom3})
+            zoomItem->setEnabled(idle);
+    });
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     mnuSearchforHelpOn =
@@ -320,10 +340,29 @@ void TfmMainQuandor::BuildLayout() {
     connect(timSecond, &QTimer::timeout, this, &TfmMainQuandor::timSecondTimer);
     timSecond->start(); // Give up at start-up stops it before the first tick
 
-    // Centred on the screen it will be shown on.
+    // Centred on the screen it will be shown on; a window larger than the screen (a big zoom on
+    // a small screen) keeps its menu bar on the screen.
     layout()->activate();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    const QRect available = screen()->availableGeometry();
+    QRect frame = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available);
+    frame.moveTopLeft(
+        {std::max(frame.left(), available.left()), std::max(frame.top(), available.top())});
+    setGeometry(frame);
+}
+
+// ---- Zoom
+
+void TfmMainQuandor::ShowZoom(int zoom) {
+    FZoom = zoom;
+    mnuZoom1->setChecked(zoom == 1);
+    mnuZoom2->setChecked(zoom == 2);
+    mnuZoom3->setChecked(zoom == 3);
+}
+
+void TfmMainQuandor::mnuZoomClick(int zoom) {
+    ShowZoom(FZoom); // the window keeps its zoom until the program has started again
+    if (zoom != FZoom)
+        emit zoomChosen(zoom);
 }
 
 // Built when first used: building one lists a folder and loads the file types and icons, which

@@ -40,6 +40,11 @@ public:
     // ---- Game state: the play, whose header maps the game-state fields to its own
     quandor::Play play;
 
+    // ---- The stage file of a play (stageio.cpp); empty for the one beside the program
+    std::string FStageFile;     // read by Start
+    std::string FNextStageFile; // handed over since the last Start; Start takes it over
+    int FZoom = 1;              // the window's size, times its 640 x 424 pixels
+
     LineList memCountList; // the solution list of the current stage
     // The names and hints of the stage list's stages, from the hint file beside its stage file;
     // index i is stage i + 1. Fewer, or none, when the file has not got them.
@@ -87,6 +92,10 @@ public:
     QAction* mnuPause = nullptr;
     QAction* mnuGiveUp = nullptr;
     QAction* mnuRetry = nullptr;
+    QMenu* mnuZoom = nullptr; // the window's size; its items are enabled only while idle
+    QAction* mnuZoom1 = nullptr;
+    QAction* mnuZoom2 = nullptr;
+    QAction* mnuZoom3 = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuSearchforHelpOn = nullptr;
     QAction* mnuHint = nullptr;
@@ -115,6 +124,7 @@ public:
     void imgMainMouseDown(Qt::MouseButton button, int x, int y); // editor.cpp
     void updSecondClick();                                       // editor.cpp
     void updCountClick();                                        // editor.cpp
+    void mnuZoomClick(int zoom);                                 // layout.cpp
 
     // ---- Play flow (commands.cpp)
     void EnterPlay(); // the commands and panels of a play, for Start and Retry
@@ -129,6 +139,17 @@ public:
     // The program's own path with the extension ".sdt", as the file system names it: a folder
     // name that is not valid UTF-8 does not survive a QString.
     std::string StageFilePath() const;
+    // The stage file, as the file system names it, that Start reads from now on (a stage file
+    // given on the command line or handed over by a later start), in place of the one beside the
+    // program; its stages are then offered from the first.
+    void HandStageFile(const std::string& path);
+    void TakeHandedStageFile(); // at Start
+    // The stage file that the next Start will read; empty for the one beside the program.
+    std::string NextStageFile() const;
+
+    // ---- Zoom (layout.cpp)
+    // Shows the window's zoom, as the program was started with, in the zoom menu.
+    void ShowZoom(int zoom);
 
     // ---- Play (keys.cpp)
     void HitBlock(); // hit.cpp, like the three below
@@ -171,6 +192,11 @@ public:
     // The message boxes of the program: one OK button, caption by kind.
     void ShowError(const QString& text);   // "エラー"
     void ShowWarning(const QString& text); // "警告"
+
+signals:
+    // The user chose another zoom while idle: the program starts again with it, since the toolkit
+    // sets a window's scale only when the program starts.
+    void zoomChosen(int zoom);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // key preview, keys.cpp

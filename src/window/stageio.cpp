@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 bool TfmMainQuandor::ParseStage() {
@@ -119,6 +120,8 @@ bool TfmMainQuandor::SaveStageFile(const QString& path) {
 }
 
 std::string TfmMainQuandor::StageFilePath() const {
+    if (!FStageFile.empty())
+        return FStageFile;
     // The kernel's link to the running program: its target names the file with every link on
     // the way resolved, in the file system's own bytes.
     std::error_code error;
@@ -126,4 +129,21 @@ std::string TfmMainQuandor::StageFilePath() const {
     if (error)
         program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     return program.replace_extension(".sdt").string();
+}
+
+void TfmMainQuandor::HandStageFile(const std::string& path) {
+    FNextStageFile = path;
+}
+
+// Taken over at Start, not when handed: the stages reached in a play that runs meanwhile are the
+// old file's.
+void TfmMainQuandor::TakeHandedStageFile() {
+    if (FNextStageFile.empty())
+        return;
+    FStageFile = std::exchange(FNextStageFile, {});
+    play.reachedStageNo = 0;
+}
+
+std::string TfmMainQuandor::NextStageFile() const {
+    return FNextStageFile.empty() ? FStageFile : FNextStageFile;
 }
