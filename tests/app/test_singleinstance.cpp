@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,6 +84,72 @@ private slots:
         QVERIFY(second.activateRunningCopy());
         QTRY_VERIFY(!window.isMinimized());
         QTRY_VERIFY(window.isActiveWindow());
+    }
+
+    // A second start with a file hands the file over before raising the window; the path's
+    // bytes arrive as they are, a line break or bytes that are not UTF-8 included.
+    void secondCopyHandsItsStageFile() {
+        SingleInstance first(testName());
+        QVERIFY(first.acquire());
+        QWidget window;
+        std::vector<std::string> handed;
+        first.showOnRequest(window, [&handed](const std::string& path) { handed.push_back(path); });
+
+        const std::string odd = "/home/u/st\xff"
+                                "ages\nwith a line break %41.sdt";
+        SingleInstance second(testName());
+        QVERIFY(second.activateRunningCopy(odd));
+        SingleInstance third(testName());
+        QVERIFY(third.activateRunningCopy("/tmp/plain.sdt"));
+        QTRY_COMPARE(handed.size(), std::size_t(2));
+        QCOMPARE(handed[0], odd);
+        QCOMPARE(handed[1], std::string("/tmp/plain.sdt"));
+    }
+
+    // What arrives on the socket is untrusted: only an absolute path of a sane length without a
+    // NUL is handed on, and a connection that floods one line is dropped. A good message after
+    // each bad one shows that the copy still listens.
+    void handOverTakesOnlyASanePath_data() {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("closesConnection");
+        QTest::newRow("relative path") << QByteArray("open stages.sdt\n") << false;
+        QTest::newRow("empty path") << QByteArray("open \n") << false;
+        QTest::newRow("NUL in the path") << QByteArray("open /tmp/a%00b.sdt\n") << false;
+        QTest::newRow("path too long")
+            << "open /" + QByteArray(SingleInstance::MaxHandedPath, 'a') + "\n"
+            << false;
+        QTest::newRow("unknown message") << QByteArray("delete /tmp/x\n") << false;
+        QTest::newRow("endless line") << QByteArray(1 << 20, 'a') << true;
+        QTest::newRow("endless line with a newline at last")
+            << QByteArray(1 << 20, 'a') + "\nopen /tmp/late.sdt\n"
+            << true;
+    }
+    void handOverTakesOnlyASanePath() {
+        QFETCH(QByteArray, message);
+        QFETCH(bool, closesConnection);
+        SingleInstance first(testName());
+        QVERIFY(first.acquire());
+        QWidget window;
+        std::vector<std::string> handed;
+        first.showOnRequest(window, [&handed](const std::string& path) { handed.push_back(path); });
+
+        QLocalSocket peer;
+        peer.connectToServer(QDir(runtimeDir.path()).filePath(testName() + ".socket"));
+        QVERIFY(peer.waitForConnected(5000));
+        peer.write(message);
+        QVERIFY(peer.waitForBytesWritten(5000));
+        if (closesConnection)
+            QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+        else
+            peer.write("open /tmp/good.sdt\n");
+
+        SingleInstance second(testName());
+        QVERIFY(second.activateRunningCopy("/tmp/after.sdt"));
+        QTRY_VERIFY(!handed.empty() && handed.back() == "/tmp/after.sdt");
+        const std::vector<std::string> expected =
+            closesConnection ? std::vector<std::string>{"/tmp/after.sdt"}
+                             : std::vector<std::string>{"/tmp/good.sdt", "/tmp/after.sdt"};
+        QCOMPARE(handed, expected);
     }
 
     void noRunningCopyToAsk() {

@@ -76,6 +76,8 @@ private slots:
     void upDownSteps();
     void upDownRepeatsWhileHeld();
     void pictureBoxReportsPresses();
+    void zoomMenu();
+    void zoomIsChosenOnlyWhileIdle();
     void ownedCheckMarkIsTheHandlers_data();
     void ownedCheckMarkIsTheHandlers();
 };
@@ -304,9 +306,57 @@ void TestLayout::menuBar() {
     QVERIFY(!w->menuBar()->isNativeMenuBar());
     QCOMPARE(w->mnuFile->actions().size(), 5);
     QVERIFY(w->mnuFile->actions()[3]->isSeparator());
-    QCOMPARE(w->mnuGame->actions().size(), 4);
+    QCOMPARE(w->mnuGame->actions().size(), 6);
+    QVERIFY(w->mnuGame->actions()[4]->isSeparator());
+    QCOMPARE(w->mnuGame->actions()[5]->menu(), w->mnuZoom);
     QCOMPARE(w->mnuHelp->actions().size(), 4);
     QVERIFY(w->mnuHelp->actions()[2]->isSeparator());
+}
+
+// Three sizes to choose one of; the check mark shows the size the program was started with.
+void TestLayout::zoomMenu() {
+    QCOMPARE(w->mnuZoom->title(), QStringLiteral("表示倍率(&Z)"));
+    const QList<QAction*> items = w->mnuZoom->actions();
+    QCOMPARE(items, (QList<QAction*>{w->mnuZoom1, w->mnuZoom2, w->mnuZoom3}));
+    QStringList captions;
+    for (QAction* item : items) {
+        captions << item->text();
+        QVERIFY(item->isCheckable());
+        QVERIFY(item->shortcut().isEmpty());
+    }
+    QCOMPARE(captions, (QStringList{"1倍(&1)", "2倍(&2)", "3倍(&3)"}));
+    QVERIFY(w->mnuZoom1->isChecked());
+    w->ShowZoom(3);
+    QCOMPARE(w->FZoom, 3);
+    QVERIFY(!w->mnuZoom1->isChecked() && !w->mnuZoom2->isChecked() && w->mnuZoom3->isChecked());
+    w->ShowZoom(1);
+}
+
+// Another size asks for a restart, which only the idle window can afford: a play or an edited
+// stage would be lost. The window keeps showing its own size until then.
+void TestLayout::zoomIsChosenOnlyWhileIdle() {
+    FakeSeam seam;
+    TfmMainQuandor window(seam);
+    QSignalSpy chosen(&window, &TfmMainQuandor::zoomChosen);
+    const auto enabledItems = [&window] {
+        emit window.mnuZoom->aboutToShow();
+        return int(window.mnuZoom1->isEnabled()) + window.mnuZoom2->isEnabled() +
+               window.mnuZoom3->isEnabled();
+    };
+    QCOMPARE(enabledItems(), 3);
+    window.mnuZoom2->trigger();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.takeFirst().at(0).toInt(), 2);
+    QVERIFY(window.mnuZoom1->isChecked() && !window.mnuZoom2->isChecked());
+    window.mnuZoom1->trigger(); // the size it has
+    QCOMPARE(chosen.size(), 0);
+
+    window.mnuStageEdit->trigger();
+    QCOMPARE(enabledItems(), 0);
+    window.mnuStageEdit->trigger();
+    QCOMPARE(enabledItems(), 3);
+    window.play.playing = true; // as during a play, also a paused one
+    QCOMPARE(enabledItems(), 0);
 }
 
 void TestLayout::menuItems_data() {

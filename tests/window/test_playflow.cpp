@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -145,6 +146,39 @@ private slots:
         FakeSeam seam;
         TfmMainQuandor w(seam);
         QCOMPARE(QFile::decodeName(w.StageFilePath().c_str()), programStageFile());
+    }
+
+    // A stage file handed over (on the command line, or by a later start) is read from the next
+    // Start on, its stages from the first; a play that runs meanwhile goes on with its own stages.
+    void handedStageFileIsPlayedFromTheNextStart() {
+        QTemporaryDir dir;
+        const std::string own =
+            QFile::encodeName(dir.filePath(QStringLiteral("own.sdt"))).toStdString();
+        {
+            const auto bytes = quandor::encodeStageFile({emptyStage(5, 8, 7, 77)});
+            QFile file(QString::fromStdString(own));
+            QVERIFY(file.open(QIODevice::WriteOnly) &&
+                    file.write(bytes->data(), qint64(bytes->size())));
+        }
+        FakeSeam seam;
+        TfmMainQuandor w(seam);
+        w.mnuStartClick();
+        w.play.reachedStageNo = 2; // as after clearing two stages of the program's file
+        w.HandStageFile(own);
+        QCOMPARE(w.play.stage.timeLimit, 30); // the play goes on
+        QCOMPARE(w.NextStageFile(), own);
+        QCOMPARE(QFile::decodeName(w.StageFilePath().c_str()), programStageFile());
+        w.mnuGiveUpClick();
+
+        w.mnuStartClick(); // asks no stage number: nothing of the new file has been reached
+        QCOMPARE(w.StageFilePath(), own);
+        QCOMPARE(w.play.reachedStageNo, 0);
+        QCOMPARE(w.play.stageNo, 0);
+        QCOMPARE(w.play.stage.timeLimit, 77);
+        QCOMPARE(w.play.stages.size(), std::size_t(1));
+        w.mnuGiveUpClick();
+        w.mnuStartClick(); // and goes on reading it
+        QCOMPARE(w.play.stage.timeLimit, 77);
     }
 
     void windowStartsIdle() {
