@@ -68,15 +68,28 @@ QLabel* label(QWidget* parent, const QRect& geometry, const QString& text, const
     return result;
 }
 
+// One of the window's pictures at the screen's pixels, each of its pixels a whole block of them:
+// at a zoom, Qt would otherwise scale it up smoothly, blurring its edges.
+QPixmap picture(const QString& name, const QWidget* shownOn) {
+    QPixmap pixmap(QStringLiteral(":/pictures/") + name);
+    const qreal ratio = shownOn->devicePixelRatioF();
+    if (ratio != 1) {
+        pixmap =
+            pixmap.scaled(pixmap.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        pixmap.setDevicePixelRatio(ratio);
+    }
+    return pixmap;
+}
+
 // A raised button that never takes the focus, so arrow keys and space stay with the game.
-QToolButton* toolButton(QWidget* parent, const QRect& geometry, const QString& picture) {
+QToolButton* toolButton(QWidget* parent, const QRect& geometry, const QString& pictureName) {
     auto* button = new QToolButton(parent);
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
-    if (!picture.isEmpty()) {
-        const QPixmap pixmap(QStringLiteral(":/pictures/") + picture);
+    if (!pictureName.isEmpty()) {
+        const QPixmap pixmap = picture(pictureName, parent);
         button->setIcon(QIcon(pixmap)); // Qt greys the picture while the button is disabled
-        button->setIconSize(pixmap.size());
+        button->setIconSize(pixmap.deviceIndependentSize().toSize());
     }
     return button;
 }
@@ -211,7 +224,7 @@ void TfmMainQuandor::BuildLayout() {
 
     // ---- The score panel
     imgTitle = new QLabel(pnlScore);
-    imgTitle->setPixmap(QPixmap(QStringLiteral(":/pictures/title.xpm")));
+    imgTitle->setPixmap(picture(QStringLiteral("title.xpm"), imgTitle));
     imgTitle->setGeometry(QRect(inside(pnlScore, 2, 2, 0, 0).topLeft(), imgTitle->sizeHint()));
 
     imgScore = new PictureBox(QSize(144, 105), pnlScore);
