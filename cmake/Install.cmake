@@ -169,6 +169,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/
 install(FILES data/quandor.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME quandor)
 install(FILES data/quandor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/quandor-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME quandor.xml)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${QUANDOR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS QUANDOR_ICON_SIZES)

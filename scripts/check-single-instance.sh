@@ -6,7 +6,9 @@
 #  2. with a window manager present (twm), a second start restores the running copy from
 #     minimised; skipped without one;
 #  3. a copy killed with SIGKILL leaves a lock that does not block the next start;
-#  4. of copies started together, exactly one runs.
+#  4. of copies started together, exactly one runs;
+#  5. a second start with a stage file, named relative to its own folder, hands the file to the
+#     running copy, whose next Start plays it.
 # Usage: scripts/check-single-instance.sh [path/to/quandor]
 set -euo pipefail
 
@@ -140,6 +142,33 @@ for pid in "${together[@]}"; do
     fi
 done
 check "one of them still runs ($running)" test "$running" -eq 1
+
+# ---- 5. A second start with a stage file hands it to the running copy.
+window=$(windows)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The middle of the cell in column 5, row 4: empty in the pack's first stage, a grey block in the
+# handed one, which is all grey blocks but for the player in the top-left corner.
+board_x=$((X + 2 + 4 * 24 + 12)) board_y=$((Y + 18 + 2 + 3 * 24 + 12))
+own=$runtime/own
+mkdir "$own"
+{
+    echo 'stage "Grey" moves 9 time 99'
+    echo '@###################'
+    for _ in $(seq 15); do echo '####################'; done
+} >"$own/own.stages"
+"$(dirname "$program")/quandor-stages" build "$own/own.stages" "$own/own.sdt" >/dev/null
+begin=$(date +%s%N)
+set +e
+(cd "$own" && timeout 10 "$program" own.sdt >/dev/null 2>&1)
+second_rc=$?
+set -e
+second_ms=$((($(date +%s%N) - begin) / 1000000))
+check "the second copy with a file exits with 0 (got $second_rc)" test "$second_rc" -eq 0
+check "and ends at once (${second_ms} ms)" test "$second_ms" -lt 3000
+check "one window of quandor" test "$(window_count)" -eq 1
+board_not_black() { ! board_pixel_is "0,0,0"; }
+xdotool windowfocus --sync "$window" key ctrl+s
+check "Start in the running copy plays the handed stage file" eventually board_not_black
 
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]

@@ -13,21 +13,19 @@ out=$(cd "${2:-.}" && pwd)
 [ -x "$build/quandor" ] || fail "no program $build/quandor: build it first"
 [ -x "$build/tools/demo_board" ] || fail "no program $build/tools/demo_board: build it first"
 
-# screen PROGRAM SHOT: starts the program, waits for its window and takes the whole screen.
+# screen SHOT PROGRAM [ARG...]: starts the program, waits for its window and takes the whole
+# screen.
 screen() {
-    start_quandor "$1"
+    shot=$1
+    shift
+    start_quandor "$@"
     sleep 0.5 # let the first paint finish
-    import -window root "$2"
+    import -window root "$shot"
     stop_quandor
-    echo "wrote $2"
+    echo "wrote $shot"
 }
 
 start_xsession
-# start_quandor runs a program without arguments.
-small="$session_dir/demo-small"
-printf '#!/bin/sh\nexec "%s" 5 8\n' "$build/tools/demo_board" >"$small"
-chmod +x "$small"
-
-screen "$build/quandor" "$out/idle.png"
-screen "$build/tools/demo_board" "$out/board.png"
-screen "$small" "$out/small.png"
+screen "$out/idle.png" "$build/quandor"
+screen "$out/board.png" "$build/tools/demo_board"
+screen "$out/small.png" "$build/tools/demo_board" 5 8

@@ -2,14 +2,14 @@
 # Shared by the scripts that run Quandor on a virtual screen (sourced, not run).
 # Needs Xvfb, xdotool and ImageMagick (import, convert).
 
-# A virtual screen of its own and a runtime folder of its own: a Quandor already running on this
-# machine for someone else holds the single-instance lock in the usual runtime folder, and a new
-# start would only raise that one.
+# start_xsession [WIDTHxHEIGHT]: a virtual screen of its own (1024x768 unless given) and a runtime
+# folder of its own: a Quandor already running on this machine for someone else holds the
+# single-instance lock in the usual runtime folder, and a new start would only raise that one.
 start_xsession() {
     session_dir=$(mktemp -d)
     chmod 700 "$session_dir"
     export XDG_RUNTIME_DIR="$session_dir"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session_dir/display" \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$session_dir/display" \
         >"$session_dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
@@ -37,9 +37,10 @@ fail() {
     exit 1
 }
 
-# start_quandor COMMAND: starts the program and waits for its idle main window, $quandor_window.
+# start_quandor COMMAND [ARG...]: starts the program and waits for its idle main window,
+# $quandor_window.
 start_quandor() {
-    QT_QPA_PLATFORM=xcb "$1" >"$session_dir/quandor.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$@" >"$session_dir/quandor.log" 2>&1 &
     quandor_pid=$!
     quandor_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quandor$' | head -n 1)
     [ -n "$quandor_window" ] || fail "no Quandor window from $1 ($(cat "$session_dir/quandor.log"))"
@@ -69,31 +70,40 @@ window_gone() {
     return 1
 }
 
-# The main window below its menu bar: the client area is 640 x 406.
+# The main window below its menu bar: the client area is 640 x 406. The places below are the
+# window's own pixels; at a zoom, $zoom times as many screen pixels (1 unless set).
 shoot() {
     import -window "$quandor_window" "$1"
 }
 
 menu_height() {
-    echo $(($(identify -format %h "$1") - 406))
+    echo $(($(identify -format %h "$1") - 406 * ${zoom:-1}))
+}
+
+# crop_window SHOT X Y WIDTH HEIGHT: the options of convert that cut that rectangle of the client
+# area out of a shot, at the zoom.
+crop_window() {
+    echo -crop "$(($4 * ${zoom:-1}))x$(($5 * ${zoom:-1}))+$(($2 * ${zoom:-1}))+$(($(menu_height "$1") + $3 * ${zoom:-1}))" +repage
 }
 
 # board_mean SHOT: the mean brightness of the board's 480 x 384 cells, 0 when all black.
 board_mean() {
-    convert "$1" -crop "480x384+2+$(($(menu_height "$1") + 2))" +repage -colorspace Gray \
-        -format '%[fx:mean]' info:
+    # shellcheck disable=SC2046 # crop_window gives several words
+    convert "$1" $(crop_window "$1" 2 2 480 384) -colorspace Gray -format '%[fx:mean]' info:
 }
 
 # banner_pixels SHOT: how many pixels of the banner's lime text show; the banner lies at 13, 167
 # in the board's cell area.
 banner_pixels() {
-    convert "$1" -crop "450x24+15+$(($(menu_height "$1") + 2 + 167))" +repage \
+    # shellcheck disable=SC2046
+    convert "$1" $(crop_window "$1" 15 169 450 24) \
         -fill black +opaque lime -fill white -opaque lime -format '%[fx:round(mean*w*h)]' info:
 }
 
 # player_pixels SHOT: how many pixels of the player's red show in the board's cell area.
 player_pixels() {
-    convert "$1" -crop "480x384+2+$(($(menu_height "$1") + 2))" +repage \
+    # shellcheck disable=SC2046
+    convert "$1" $(crop_window "$1" 2 2 480 384) \
         -fill black +opaque red -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
 }
 
