@@ -105,8 +105,8 @@ void TestHelp::linksAndPicturesExist() {
     QVERIFY(checked > 0);
 }
 
-// The page of keys and menus quotes every menu and item as the window shows it, access key
-// included, so that a renamed item cannot leave the help behind.
+// The page of keys and menus quotes every menu and item as the window shows it, those of the
+// submenus too, access key included, so that a renamed item cannot leave the help behind.
 void TestHelp::menusAreNamedAsOnScreen() {
     FakeSeam seam;
     TfmMainQuandor window(seam);
@@ -115,6 +115,9 @@ void TestHelp::menusAreNamedAsOnScreen() {
     for (QAction* menu : window.menuBar()->actions()) {
         QList<QAction*> items{menu};
         items += menu->menu()->actions();
+        for (int i = 1; i < items.size(); ++i)
+            if (items[i]->menu())
+                items += items[i]->menu()->actions();
         for (QAction* item : items) {
             if (item->isSeparator())
                 continue;
@@ -123,7 +126,7 @@ void TestHelp::menusAreNamedAsOnScreen() {
             ++captions;
         }
     }
-    QCOMPARE(captions, 14);
+    QCOMPARE(captions, 18);
 }
 
 void TestHelp::indexLeadsToTopic_data() {
