@@ -43,6 +43,7 @@ check_tree() {
         [ -f "$1/share/man/man6/$page.6.gz" ] || fail "no man page for $page"
     done
     [ -f "$1/share/applications/quandor.desktop" ] || fail "no desktop entry"
+    [ -f "$1/share/mime/packages/quandor.xml" ] || fail "no MIME type for stage files"
     [ -n "$(find "$1/share/metainfo" -name '*.metainfo.xml')" ] || fail "no AppStream metainfo"
     [ -f "$1/share/doc/quandor/copyright" ] || fail "no copyright file"
     for size in $icon_sizes; do
@@ -50,6 +51,7 @@ check_tree() {
             fail "no ${size}x$size icon"
     done
     [ -f "$2/quandor.sdt" ] || fail "no stage pack in $2"
+    [ -f "$2/quandor.hints" ] || fail "no hint file in $2"
 }
 
 # player_cell SHOT: the column and row of the cell where the player's red shows.

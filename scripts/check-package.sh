@@ -6,8 +6,8 @@
 #  3. the desktop entry (desktop-file-validate, not even a hint) and the AppStream metainfo
 #     (appstreamcli validate-tree, which also matches it with the desktop entry), as packaged;
 #     --no-net, since the screenshot lives on the project's web site;
-#  4. the layout the program relies on: /usr/games/quandor leads to the program, and its stage pack
-#     and help are found beside it.
+#  4. the layout the program relies on: /usr/games/quandor leads to the program, and its stage pack,
+#     hint file and help are found beside it; the stage files' MIME type is installed.
 # The package stays in BUILD_DIR. Needs no root; scripts/check-install.sh BUILD_DIR installs it.
 # Usage: scripts/check-package.sh [BUILD_DIR]    (BUILD_DIR defaults to ./build/package)
 set -eu
@@ -52,5 +52,7 @@ program_dir=$unpacked/usr/libexec/quandor
 [ "$(readlink -f "$unpacked/usr/games/quandor")" = "$program_dir/quandor" ] ||
     fail "/usr/games/quandor does not lead to /usr/libexec/quandor/quandor"
 [ -f "$program_dir/quandor.sdt" ] || fail "no stage pack beside the program"
+[ -f "$program_dir/quandor.hints" ] || fail "no hint file beside the program"
+[ -f "$unpacked/usr/share/mime/packages/quandor.xml" ] || fail "no MIME type for stage files"
 [ -f "$program_dir/help/index.html" ] || fail "no help beside the program"
 echo "all package checks passed: $package"

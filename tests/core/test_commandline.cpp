@@ -5,6 +5,17 @@
 
 using namespace quandor;
 
+namespace {
+
+std::vector<std::string> wordsOf(const QStringList& args) {
+    std::vector<std::string> words;
+    for (const QString& arg : args)
+        words.push_back(arg.toStdString());
+    return words;
+}
+
+} // namespace
+
 class TestCommandLine : public QObject {
     Q_OBJECT
 
@@ -39,10 +50,7 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(QString, stageFile);
         QFETCH(bool, right);
-        std::vector<std::string> words;
-        for (const QString& arg : args)
-            words.push_back(arg.toStdString());
-        const CommandLine line = parseCommandLine(words);
+        const CommandLine line = parseCommandLine(wordsOf(args));
         QCOMPARE(line.error.empty(), right);
         QCOMPARE(line.zoom, zoom);
         QCOMPARE(QString::fromStdString(line.stageFile), stageFile);
@@ -70,10 +78,7 @@ private slots:
     void zoomBeforeTheToolkit() {
         QFETCH(QStringList, args);
         QFETCH(int, zoom);
-        std::vector<std::string> words;
-        for (const QString& arg : args)
-            words.push_back(arg.toStdString());
-        QCOMPARE(requestedZoom(words), zoom);
+        QCOMPARE(requestedZoom(wordsOf(args)), zoom);
     }
 
     // The zoom multiplies the desktop's own factor instead of replacing it.
