@@ -268,43 +268,59 @@ public:
         return false;
     }
 
-    // A grey hit changes two cells at most and leaves the diamonds. Judging a line reads only
-    // its own cells and the cells of its diamonds' ways, from the cell behind to the one beyond
-    // (readCells). A line whose cells the hit changed none of is judged as before the hit. A line
-    // the hit touched needs at most one move fewer than before: the hit empties one cell, so one
-    // cell fewer to clear, and fills one, so one cell fewer to fill (a stop, or the one fill that
-    // cells on either side of an end ask, which a stop filled does not ask), and each of the two
-    // counts takes at most one move from the lower bound; the cells to fill that only grey hits
-    // can fill lose one at most, and only with the cells to fill. So only the lines in reach with
-    // one move more than the hit leaves can come within reach after it.
+    // Every hit is a move of a play: a play that makes a line within moves after a hit makes it
+    // within one move more before it. The bound is below the fewest moves of any play, so a line
+    // out of reach within moves + 1 before a hit is out of reach within moves after it, whatever
+    // the hit did. Only the lines in reach with one move more than a hit leaves (the near lines)
+    // are judged after it. A grey hit leaves the diamonds where they are, and judging a line
+    // reads only its own cells and the cells of its diamonds' ways, from the cell behind to the
+    // one beyond (readCells): a near line none of whose cells the hit changed is judged as before.
     struct Near {
         std::uint32_t entry;
         bool inReach;
         CellBits reads;
     };
     struct Before {
-        std::vector<Near> near; // such lines
+        bool known = false; // whether the near lines are known; else every line is in reach
+        std::vector<Near> near;
     };
 
-    void before(Shortlist& list, const std::vector<Cell>& diamonds, int moves,
+    // The near lines of a position with moves + 1 left, out of its shortlist for them.
+    void before(const Shortlist& list, const std::vector<Cell>& diamonds, int moves,
                 Before& before) const {
         before.near.clear();
+        before.known = !list.always;
         if (list.always)
             return;
         // A line in reach within moves is in reach within one more, and most lines are in
         // neither: one judgement each.
         for (const std::uint32_t entry : list.entries)
             if (lineInReach(entry, diamonds, moves + 1))
-                before.near.push_back(
-                    {entry, lineInReach(entry, diamonds, moves), readCells(entry, diamonds)});
+                before.near.push_back({entry, lineInReach(entry, diamonds, moves),
+                                       readCells(entry, diamonds, moves)});
+    }
+
+    // The near lines of a position reached by a hit from one whose near lines are known: only
+    // those can be near here. moves: as for before(). The cells a line's judgement reads lie on
+    // its diamonds' ways, so a grey hit that changed none of them leaves its judgement as it was.
+    void inherit(const Before& parent, const std::vector<Cell>& diamonds, int moves,
+                 bool diamondsMoved, Cell first, Cell second, Before& before) const {
+        before.near.clear();
+        before.known = true;
+        for (const Near& near : parent.near) {
+            const std::uint32_t entry = diamondsMoved ? entryOf(near.entry, diamonds) : near.entry;
+            const bool unchanged =
+                !diamondsMoved && !isSet(near.reads, first) && !isSet(near.reads, second);
+            if (unchanged ? near.inReach : lineInReach(entry, diamonds, moves + 1))
+                before.near.push_back({entry, lineInReach(entry, diamonds, moves),
+                                       readCells(entry, diamonds, moves)});
+        }
     }
 
     // Whether some line may be made within moves after a grey hit that changed the two cells
-    // (one cell twice for a break).
-    bool reachableAfter(const Shortlist& list, const std::vector<Cell>& diamonds, int moves,
-                        const Before& before, Cell first, Cell second) const {
-        if (list.always)
-            return true;
+    // (one cell twice for a break); the near lines are known.
+    bool reachableAfter(const Before& before, const std::vector<Cell>& diamonds, int moves,
+                        Cell first, Cell second) const {
         const auto touched = [&](const Near& near) {
             return isSet(near.reads, first) || isSet(near.reads, second);
         };
@@ -315,6 +331,14 @@ public:
             if (touched(near) && lineInReach(near.entry, diamonds, moves))
                 return true;
         return false;
+    }
+
+    // Whether some line may be made within moves after a diamond's hit, the diamonds as they
+    // stand after it; the near lines are known.
+    bool reachableMoved(const Before& before, const std::vector<Cell>& diamonds, int moves) const {
+        return std::any_of(before.near.begin(), before.near.end(), [&](const Near& near) {
+            return lineInReach(entryOf(near.entry, diamonds), diamonds, moves);
+        });
     }
 
 private:
@@ -340,15 +364,26 @@ private:
         std::array<Needs, 2> needs;
     };
 
+    // The flights of the diamonds to the line's cells, the order naming each cell's diamond.
+    static int flightsOf(const std::vector<Cell>& diamonds, const Line& line,
+                         const int (&order)[3]) {
+        int sum = 0;
+        for (std::size_t j = 0; j < 3; ++j)
+            sum += flightsBetween(diamonds[static_cast<std::size_t>(order[j])], line[j]);
+        return sum;
+    }
+
     static int fewestFlights(const std::vector<Cell>& diamonds, const Line& line) {
         int fewest = 6;
-        for (const auto& order : Orders) {
-            int sum = 0;
-            for (std::size_t j = 0; j < 3; ++j)
-                sum += flightsBetween(diamonds[static_cast<std::size_t>(order[j])], line[j]);
-            fewest = std::min(fewest, sum);
-        }
+        for (const auto& order : Orders)
+            fewest = std::min(fewest, flightsOf(diamonds, line, order));
         return fewest;
+    }
+
+    // The shortlist entry of a line for the diamonds as they stand.
+    std::uint32_t entryOf(std::uint32_t entry, const std::vector<Cell>& diamonds) const {
+        const std::uint32_t line = entry & 0xffff;
+        return static_cast<std::uint32_t>(fewestFlights(diamonds, lines_[line])) << 16 | line;
     }
 
     int at(Cell c) const { return board_[c.y][c.x]; }
@@ -364,11 +399,24 @@ private:
                               : (to.x > from.x ? DirRight : DirLeft);
     }
 
-    // The cells that judging the line reads as the board stands: its own, and those of every
-    // diamond's ways to each of them (addNeeds, addNeedsAlong), each leg from the cell behind
-    // to the one beyond.
-    CellBits readCells(std::uint32_t entry, const std::vector<Cell>& diamonds) const {
+    // The cells that judging the line within moves reads as the board stands: its own, and
+    // those of the ways (addNeeds, addNeedsAlong) of each diamond to each cell that an order
+    // short enough for moves gives it, each leg from the cell behind to the one beyond.
+    CellBits readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+        const Line& line = lines_[entry & 0xffff];
         CellBits cells{};
+        int blocked = 0;
+        for (const Cell t : line) {
+            setBit(cells, t, true);
+            blocked += holdsBlock(t);
+        }
+        if (static_cast<int>(entry >> 16) + blocked + 3 <= moves)
+            return cells;
+        std::array<std::array<bool, 3>, 3> judged{}; // [diamond][cell]
+        for (const auto& order : Orders)
+            if (flightsOf(diamonds, line, order) + blocked <= moves)
+                for (std::size_t j = 0; j < 3; ++j)
+                    judged[static_cast<std::size_t>(order[j])][j] = true;
         const auto leg = [&](Cell from, Cell to) {
             const int d = directionOf(from, to);
             const Cell beyond = neighbour(to, d);
@@ -379,18 +427,20 @@ private:
                     break;
             }
         };
-        for (const Cell t : lines_[entry & 0xffff]) {
-            setBit(cells, t, true);
-            for (const Cell d : diamonds) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t j = 0; j < 3; ++j) {
+                const Cell d = diamonds[i];
+                const Cell t = line[j];
                 const int flights = flightsBetween(d, t);
+                if (!judged[i][j] || flights == 0)
+                    continue;
                 if (flights == 1)
                     leg(d, t);
-                for (const Cell corner : {Cell{t.x, d.y}, Cell{d.x, t.y}}) {
-                    if (flights == 2) {
+                else
+                    for (const Cell corner : {Cell{t.x, d.y}, Cell{d.x, t.y}}) {
                         leg(d, corner);
                         leg(corner, t);
                     }
-                }
             }
         }
         return cells;
@@ -423,9 +473,7 @@ private:
         std::array<std::array<Ways, 3>, 3> ways; // [diamond][cell]
         std::array<std::array<int, 3>, 3> known{};
         for (const auto& order : Orders) {
-            int sum = 0;
-            for (std::size_t j = 0; j < 3; ++j)
-                sum += flightsBetween(diamonds[static_cast<std::size_t>(order[j])], line[j]);
+            const int sum = flightsOf(diamonds, line, order);
             if (sum + blocked > moves)
                 continue;
             std::array<const Ways*, 3> taken{};
@@ -808,7 +856,6 @@ public:
           budget_(budget), solution_(solution), bound_(board_, rows_, cols_),
           cellBytes_(static_cast<std::size_t>(rows_ * cols_ + 3) / 4), seen_(cellBytes_ + 2),
           started_(std::chrono::steady_clock::now()),
-          spares_(static_cast<std::size_t>(moveLimit_) + 1),
           befores_(static_cast<std::size_t>(moveLimit_) + 1) {
         const int rows = rows_, cols = cols_;
         for (int r = 0; r < rows; ++r)
@@ -833,7 +880,7 @@ public:
             path_.clear();
             Key key = rootKey_;
             const Outcome outcome = bound_.reachable(shortlist(moves, scratch_), diamonds_, moves)
-                                        ? expand(key, rootRegion_, 0)
+                                        ? expand(key, rootRegion_, 0, {}, {})
                                         : (cut_ = true, Outcome::Open);
             if (outcome == Outcome::Stopped) {
                 solution_.verdict = Verdict::Undecided;
@@ -909,17 +956,20 @@ private:
 
     // Searches the position reached after made moves for a play that clears the stage within
     // moves_. key and region describe the position and are the board as board_ holds it.
-    Outcome expand(const Key& key, const CellBits& region, int made) {
+    // first and second: the cells the last hit changed.
+    Outcome expand(const Key& key, const CellBits& region, int made, Cell first, Cell second) {
         ++solution_.explored;
         if (outOfBudget())
             return Outcome::Stopped;
         const int movesLeft = moves_ - made - 1; // after the next move
         const CellBits empty = emptyCells(board_, rows_, cols_);
-        // A grey hit leaves the diamonds where they are.
-        LineBound::Shortlist& greyHits =
-            shortlist(movesLeft, spares_[static_cast<std::size_t>(made)]);
+        // Only the lines in reach from here with the moves left now can be in reach after a hit.
         LineBound::Before& before = befores_[static_cast<std::size_t>(made)];
-        bound_.before(greyHits, diamonds_, movesLeft, before);
+        if (made > 0 && befores_[static_cast<std::size_t>(made - 1)].known)
+            bound_.inherit(befores_[static_cast<std::size_t>(made - 1)], diamonds_, movesLeft,
+                           board_[second.y][second.x] == CellDiamond, first, second, before);
+        else
+            bound_.before(shortlist(movesLeft + 1, scratch_), diamonds_, movesLeft, before);
         Key after;
         // Only cells beside a block are worth standing on: the hits are found a row of cells at
         // a time, diamonds first, for a play of the fewest moves ends with one and is found
@@ -949,8 +999,8 @@ private:
                         if (!plan.changesBoard())
                             continue;
                         after = key;
-                        const Outcome outcome = tryHit(plan, player, after, region, empty, made,
-                                                       movesLeft, greyHits, before);
+                        const Outcome outcome =
+                            tryHit(plan, player, after, region, empty, made, movesLeft, before);
                         if (outcome != Outcome::Open)
                             return outcome;
                     }
@@ -962,7 +1012,7 @@ private:
 
     // Makes the hit, searches on from there and takes it back.
     Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
-                   const CellBits& empty, int made, int movesLeft, LineBound::Shortlist& greyHits,
+                   const CellBits& empty, int made, int movesLeft,
                    const LineBound::Before& before) {
         const Cell landing = plan.flightCell(plan.distance);
         const int value = board_[plan.target.y][plan.target.x];
@@ -981,9 +1031,11 @@ private:
                 return Outcome::Found; // the board stays as the play left it
             const bool inReach =
                 movesLeft > 0 &&
-                (diamondHit ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
-                            : bound_.reachableAfter(greyHits, diamonds_, movesLeft, before,
-                                                    plan.target, landing));
+                (!before.known
+                     ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
+                 : diamondHit
+                     ? bound_.reachableMoved(before, diamonds_, movesLeft)
+                     : bound_.reachableAfter(before, diamonds_, movesLeft, plan.target, landing));
             outcome = inReach
                           ? searchOn(plan, player, after, region, empty, made, movesLeft, landing)
                           : (cut_ = true, Outcome::Open);
@@ -1017,7 +1069,7 @@ private:
         }
         const bool cutBefore = cut_;
         cut_ = false;
-        const Outcome outcome = expand(after, afterRegion, made + 1);
+        const Outcome outcome = expand(after, afterRegion, made + 1, plan.target, landing);
         if (outcome == Outcome::Open)
             seen_.remember(after.data(), cut_ ? std::min(movesLeft, Transpositions::Never - 1)
                                               : Transpositions::Never);
@@ -1042,10 +1094,9 @@ private:
     static constexpr std::size_t MaxKeptEntries = std::size_t{8} << 20;
     std::unordered_map<std::uint32_t, LineBound::Shortlist> shortlists_;
     std::size_t keptEntries_ = 0;
-    // For the grey hits at each depth; sized once, as the depths above hold on to theirs.
-    std::vector<LineBound::Shortlist> spares_;
+    // The near lines at each depth; sized once, as the depths above hold on to theirs.
     std::vector<LineBound::Before> befores_;
-    LineBound::Shortlist scratch_; // for a diamond's hit, used at once
+    LineBound::Shortlist scratch_; // for a shortlist not kept, used at once
     Key rootKey_;
     CellBits rootRegion_{};
     int moves_ = 0;                   // the moves searched within
