@@ -272,13 +272,35 @@ public:
     // within one move more before it. The bound is below the fewest moves of any play, so a line
     // out of reach within moves + 1 before a hit is out of reach within moves after it, whatever
     // the hit did. Only the lines in reach with one move more than a hit leaves (the near lines)
-    // are judged after it. A grey hit leaves the diamonds where they are, and judging a line
-    // reads only its own cells and the cells of its diamonds' ways, from the cell behind to the
-    // one beyond (readCells): a near line none of whose cells the hit changed is judged as before.
+    // are judged after it.
+    //
+    // A grey hit leaves the diamonds where they are, empties its target and fills the cell it
+    // lands on (none for a break). Judging a line reads only the cells of the line and of its
+    // diamonds' ways (readCells): the cells a way crosses, where a block is a cell to clear, and
+    // the cells that may stop it, where an empty cell may be a stop to fill: beyond each leg's
+    // end, and beside the end of the way along. A near line none of whose cells the hit changed
+    // is judged as before. Nor does a hit bring a line nearer unless it empties a cell crossed
+    // or fills a cell that may stop a way: emptying a stop can only add a stop to fill, filling
+    // a cell crossed only a cell to clear, and the bound never falls as either grows (see
+    // extraMoves for the choices it leaves out).
+    struct Reads {
+        CellBits crossed; // a block here is a cell to clear
+        CellBits stops;   // a block here stops a flight
+    };
     struct Near {
         std::uint32_t entry;
         bool inReach;
-        CellBits reads;
+        Reads reads;
+
+        bool changed(Cell target, Cell landing) const {
+            return isSet(reads.crossed, target) || isSet(reads.stops, target) ||
+                   isSet(reads.crossed, landing) || isSet(reads.stops, landing);
+        }
+        // Whether the hit may bring the line nearer; landing is the target for a break.
+        bool nearer(Cell target, Cell landing) const {
+            return isSet(reads.crossed, target) ||
+                   (landing != target && isSet(reads.stops, landing));
+        }
     };
     struct Before {
         bool known = false; // whether the near lines are known; else every line is in reach
@@ -301,34 +323,34 @@ public:
     }
 
     // The near lines of a position reached by a hit from one whose near lines are known: only
-    // those can be near here. moves: as for before(). The cells a line's judgement reads lie on
-    // its diamonds' ways, so a grey hit that changed none of them leaves its judgement as it was.
+    // those can be near here. moves: as for before(). For a grey hit, target and landing are the
+    // cells it changed.
     void inherit(const Before& parent, const std::vector<Cell>& diamonds, int moves,
-                 bool diamondsMoved, Cell first, Cell second, Before& before) const {
+                 bool diamondsMoved, Cell target, Cell landing, Before& before) const {
         before.near.clear();
         before.known = true;
         for (const Near& near : parent.near) {
             const std::uint32_t entry = diamondsMoved ? entryOf(near.entry, diamonds) : near.entry;
-            const bool unchanged =
-                !diamondsMoved && !isSet(near.reads, first) && !isSet(near.reads, second);
-            if (unchanged ? near.inReach : lineInReach(entry, diamonds, moves + 1))
+            const bool stillNear = diamondsMoved ? lineInReach(entry, diamonds, moves + 1)
+                                   : !near.changed(target, landing)
+                                       ? near.inReach
+                                       : (near.inReach || near.nearer(target, landing)) &&
+                                             lineInReach(entry, diamonds, moves + 1);
+            if (stillNear)
                 before.near.push_back({entry, lineInReach(entry, diamonds, moves),
                                        readCells(entry, diamonds, moves)});
         }
     }
 
-    // Whether some line may be made within moves after a grey hit that changed the two cells
-    // (one cell twice for a break); the near lines are known.
+    // Whether some line may be made within moves after a grey hit; the near lines are known.
     bool reachableAfter(const Before& before, const std::vector<Cell>& diamonds, int moves,
-                        Cell first, Cell second) const {
-        const auto touched = [&](const Near& near) {
-            return isSet(near.reads, first) || isSet(near.reads, second);
-        };
+                        Cell target, Cell landing) const {
         for (const Near& near : before.near)
-            if (near.inReach && !touched(near))
+            if (near.inReach && !near.changed(target, landing))
                 return true;
         for (const Near& near : before.near)
-            if (touched(near) && lineInReach(near.entry, diamonds, moves))
+            if ((near.inReach ? near.changed(target, landing) : near.nearer(target, landing)) &&
+                lineInReach(near.entry, diamonds, moves))
                 return true;
         return false;
     }
@@ -342,14 +364,15 @@ public:
     }
 
 private:
-    // The cells one short way needs cleared and filled as the board stands. Needs beyond the
-    // room here are left out, which only lowers the bound.
+    // The cells one short way needs cleared and filled as the board stands. There is room for
+    // all of them: the cell behind and the cells crossed on both legs, and a stop after each.
+    static constexpr std::size_t MostClears = MaxRows + MaxCols;
     struct Needs {
         bool firstOnly = false; // whether any at all is all that is asked
         bool possible = true;
-        std::array<int, 8> clear; // the first clears are set
+        std::array<int, MostClears> clear; // the first clears are set
         int clears = 0;
-        std::array<int, 4> fill; // the first fills are set
+        std::array<int, 2> fill; // the first fills are set
         int fills = 0;
         std::array<int, 2> eitherFill{-1, -1}; // two cells of which one is to be filled, or none
     };
@@ -401,17 +424,18 @@ private:
 
     // The cells that judging the line within moves reads as the board stands: its own, and
     // those of the ways (addNeeds, addNeedsAlong) of each diamond to each cell that an order
-    // short enough for moves gives it, each leg from the cell behind to the one beyond.
-    CellBits readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+    // short enough for moves gives it: each leg crossed from the cell behind to its end, and
+    // the cells that may stop it.
+    Reads readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
         const Line& line = lines_[entry & 0xffff];
-        CellBits cells{};
+        Reads reads{};
         int blocked = 0;
         for (const Cell t : line) {
-            setBit(cells, t, true);
+            setBit(reads.crossed, t, true);
             blocked += holdsBlock(t);
         }
         if (static_cast<int>(entry >> 16) + blocked + 3 <= moves)
-            return cells;
+            return reads;
         std::array<std::array<bool, 3>, 3> judged{}; // [diamond][cell]
         for (const auto& order : Orders)
             if (flightsOf(diamonds, line, order) + blocked <= moves)
@@ -419,13 +443,15 @@ private:
                     judged[static_cast<std::size_t>(order[j])][j] = true;
         const auto leg = [&](Cell from, Cell to) {
             const int d = directionOf(from, to);
-            const Cell beyond = neighbour(to, d);
             for (Cell c = neighbour(from, d ^ 1);; c = neighbour(c, d)) {
                 if (onStage(c))
-                    setBit(cells, c, true);
-                if (c == beyond)
+                    setBit(reads.crossed, c, true);
+                if (c == to)
                     break;
             }
+            const Cell beyond = neighbour(to, d);
+            if (onStage(beyond))
+                setBit(reads.stops, beyond, true);
         };
         for (std::size_t i = 0; i < 3; ++i) {
             for (std::size_t j = 0; j < 3; ++j) {
@@ -434,16 +460,19 @@ private:
                 const int flights = flightsBetween(d, t);
                 if (!judged[i][j] || flights == 0)
                     continue;
-                if (flights == 1)
+                if (flights == 1) {
                     leg(d, t);
-                else
+                    // The way along stops against either cell beside its end.
+                    const Cell before = neighbour(t, directionOf(t, d));
+                    setBit(reads.stops, before, true);
+                } else
                     for (const Cell corner : {Cell{t.x, d.y}, Cell{d.x, t.y}}) {
                         leg(d, corner);
                         leg(corner, t);
                     }
             }
         }
-        return cells;
+        return reads;
     }
 
     bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
@@ -578,7 +607,11 @@ private:
             return free ? 0 : 1;
         }
         // A way without needs costs no more than any other choice, and the way along without
-        // needs no more than neither: the others are left out.
+        // needs no more than neither: the others are left out. A choice of more flights lets
+        // the diamonds off their ways stop on more cells, but never on more than two a flight,
+        // and the count with as many flights more for a free way already fills two cells a
+        // flight (extraMovesOf). So the least over the choices tried is the least over all, and
+        // it grows with the cells to clear and to fill, as the count of each choice does.
         const auto free = [](const Needs& way) {
             return way.possible && way.clears == 0 && way.fills == 0 && way.eitherFill[0] < 0;
         };
@@ -626,9 +659,10 @@ private:
     // chosen: for each diamond, the index of its way in needs, or Neither.
     int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
                      const std::array<int, 3>& lineBlocks, int blocked, int above) const {
-        using Cells = std::array<int, 3 + 3 * 8>; // the line's cells, then the ways' needs
-        Cells clear{};
-        Cells fill{};
+        // The line's cells, then the ways' needs; the first clears and fills are set.
+        using Cells = std::array<int, 3 + 3 * MostClears>;
+        Cells clear;
+        Cells fill;
         int clears = 0;
         int fills = 0;
         const auto add = [](Cells& cells, int& size, int cell) {
