@@ -26,6 +26,12 @@ QStringList overshoot() {
     return {".......", "...#...", ".......", "..*.*..", "..#..#.", "...*...", "...@..."};
 }
 
+// Four moves, and the bound knows it before any: the stops the diamonds' short ways lack lie
+// where no diamond taking no flight more than its fewest can stand, so each takes a grey hit.
+QStringList lonelyStops() {
+    return {".#.#.", ".*#..", ".....", "..*..", "...*.", "@..#."};
+}
+
 struct Solved {
     Stage stage;
     Solution solution;
@@ -162,6 +168,7 @@ private slots:
             << QStringList{};
         QTest::newRow("overshoot, then come back against the cell passed")
             << overshoot() << 6 << 4 << QStringList{};
+        QTest::newRow("stops no diamond can make") << lonelyStops() << 4 << 4 << QStringList{};
     }
     void findsTheFewestMovesAndKeysThatPlayThem() {
         QFETCH(QStringList, rows);
@@ -301,6 +308,9 @@ private slots:
             << QStringList{".......", ".**..*.", ".......", "#######", "...@..."} << 1 << qint64(1);
         QTest::newRow("overshooting and coming back is one move too long")
             << overshoot() << 3 << qint64(-1);
+        // Searching no position at all: a weaker bound would search on.
+        QTest::newRow("stops no diamond can make, one move short")
+            << lonelyStops() << 3 << qint64(0);
         QTest::newRow("the trap's safe way is one move too long")
             << QStringList{"....#.", "##....", "#.*..*", ".*.@..", "...##."} << 3 << qint64(-1);
         // Every block in reach is a diamond or an obstacle without room: no hit is a move.
@@ -313,9 +323,10 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(int, moveLimit);
         QFETCH(qint64, explored);
-        const Solution solution = solveDrawn(rows, moveLimit).solution;
+        const auto [stage, solution] = solveDrawn(rows, moveLimit);
         QVERIFY(!solution.solved());
         QVERIFY(solution.hits.empty());
+        QCOMPARE(fewestByKeys(stage, moveLimit), -1);
         if (explored >= 0)
             QCOMPARE(solution.explored, explored);
     }
