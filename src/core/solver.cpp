@@ -1056,21 +1056,24 @@ private:
             moveDiamond(plan.target, landing);
         Outcome outcome = Outcome::Open;
         bool won = false;
-        // A grey hit leaves the diamonds where they are: the board check can only tell that the
-        // moves are used up, and then none are left to search.
-        if (!diamondHit || checkBoard(stage_, made + 1, won)) {
+        // A line made is in reach with no move left, so a position out of reach is neither
+        // cleared nor searched on, and needs no board check. A grey hit leaves the diamonds where
+        // they are: the check can only tell that the moves are used up, and then none are left
+        // to search.
+        const bool inReach =
+            (diamondHit || movesLeft > 0) &&
+            (!before.known ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
+             : diamondHit
+                 ? bound_.reachableMoved(before, diamonds_, movesLeft)
+                 : bound_.reachableAfter(before, diamonds_, movesLeft, plan.target, landing));
+        if (!inReach) {
+            cut_ = true;
+        } else if (!diamondHit || checkBoard(stage_, made + 1, won)) {
             path_.push_back(
                 static_cast<std::uint16_t>((player.y * cols_ + player.x) * 4 + plan.direction));
             if (won)
                 return Outcome::Found; // the board stays as the play left it
-            const bool inReach =
-                movesLeft > 0 &&
-                (!before.known
-                     ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
-                 : diamondHit
-                     ? bound_.reachableMoved(before, diamonds_, movesLeft)
-                     : bound_.reachableAfter(before, diamonds_, movesLeft, plan.target, landing));
-            outcome = inReach
+            outcome = movesLeft > 0
                           ? searchOn(plan, player, after, region, empty, made, movesLeft, landing)
                           : (cut_ = true, Outcome::Open);
             if (outcome != Outcome::Found)
