@@ -291,6 +291,11 @@ public:
         std::uint32_t entry;
         bool inReach;
         Reads reads;
+        // The grey hits on a target off the line judge it alike when they land on no cell it
+        // reads, for the cells read change only with the blocks on the line: the targets so
+        // judged, and those that left it in reach.
+        CellBits judged{};
+        CellBits judgedInReach{};
 
         bool changed(Cell target, Cell landing) const {
             return isSet(reads.crossed, target) || isSet(reads.stops, target) ||
@@ -343,15 +348,31 @@ public:
     }
 
     // Whether some line may be made within moves after a grey hit; the near lines are known.
-    bool reachableAfter(const Before& before, const std::vector<Cell>& diamonds, int moves,
-                        Cell target, Cell landing) const {
+    bool reachableAfter(Before& before, const std::vector<Cell>& diamonds, int moves, Cell target,
+                        Cell landing) const {
         for (const Near& near : before.near)
             if (near.inReach && !near.changed(target, landing))
                 return true;
-        for (const Near& near : before.near)
-            if ((near.inReach ? near.changed(target, landing) : near.nearer(target, landing)) &&
-                lineInReach(near.entry, diamonds, moves))
+        for (Near& near : before.near) {
+            if (!(near.inReach ? near.changed(target, landing) : near.nearer(target, landing)))
+                continue;
+            const Line& line = lines_[near.entry & 0xffff];
+            const bool alike = std::find(line.begin(), line.end(), target) == line.end() &&
+                               (landing == target || (!isSet(near.reads.crossed, landing) &&
+                                                      !isSet(near.reads.stops, landing)));
+            bool inReach = false;
+            if (alike && isSet(near.judged, target)) {
+                inReach = isSet(near.judgedInReach, target);
+            } else {
+                inReach = lineInReach(near.entry, diamonds, moves);
+                if (alike) {
+                    setBit(near.judged, target, true);
+                    setBit(near.judgedInReach, target, inReach);
+                }
+            }
+            if (inReach)
                 return true;
+        }
         return false;
     }
 
@@ -1046,8 +1067,7 @@ private:
 
     // Makes the hit, searches on from there and takes it back.
     Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
-                   const CellBits& empty, int made, int movesLeft,
-                   const LineBound::Before& before) {
+                   const CellBits& empty, int made, int movesLeft, LineBound::Before& before) {
         const Cell landing = plan.flightCell(plan.distance);
         const int value = board_[plan.target.y][plan.target.x];
         applyHit(board_, plan);
