@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <bitset>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -531,7 +532,7 @@ private:
                 const auto i = static_cast<std::size_t>(order[j]);
                 const int asked = sum == moves ? 1 : 2;
                 if (known[i][j] < asked) {
-                    ways[i][j] = waysOf(diamonds[i], line[j], mayHold, asked == 1);
+                    waysOf(diamonds[i], line[j], mayHold, asked == 1, ways[i][j]);
                     known[i][j] = asked;
                 }
                 taken[j] = &ways[i][j];
@@ -542,16 +543,22 @@ private:
         return false;
     }
 
-    Ways waysOf(Cell from, Cell to, const CellBits& mayHold, bool firstOnly) const {
-        Ways ways;
+    void waysOf(Cell from, Cell to, const CellBits& mayHold, bool firstOnly, Ways& ways) const {
         ways.flights = flightsBetween(from, to);
         ways.from = from;
         ways.to = to;
-        for (Needs& needs : ways.needs)
+        for (Needs& needs : ways.needs) {
             needs.firstOnly = firstOnly;
+            needs.possible = true;
+            needs.clears = 0;
+            needs.fills = 0;
+            needs.eitherFill = {-1, -1};
+        }
         if (ways.flights == 1) {
             addNeeds(from, to, mayHold, ways.needs[0]);
-            addNeedsAlong(from, to, mayHold, ways.needs[1]);
+            // The way along takes a flight more, which none to spare leaves out.
+            if (!firstOnly)
+                addNeedsAlong(from, to, mayHold, ways.needs[1]);
         } else if (ways.flights == 2) {
             for (std::size_t w = 0; w < 2; ++w) {
                 const Cell corner = w == 0 ? Cell{to.x, from.y} : Cell{from.x, to.y};
@@ -559,7 +566,6 @@ private:
                 addNeeds(corner, to, mayHold, ways.needs[w]);
             }
         }
-        return ways;
     }
 
     // Adds what a straight flight from one cell to another needs.
@@ -680,19 +686,17 @@ private:
     // chosen: for each diamond, the index of its way in needs, or Neither.
     int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
                      const std::array<int, 3>& lineBlocks, int blocked, int above) const {
-        // The line's cells, then the ways' needs; the first clears and fills are set.
-        using Cells = std::array<int, 3 + 3 * MostClears>;
-        Cells clear;
-        Cells fill;
+        std::bitset<MaxRows * MaxCols> cleared; // the line's cells to clear, then the ways'
         int clears = 0;
-        int fills = 0;
-        const auto add = [](Cells& cells, int& size, int cell) {
-            const auto end = cells.begin() + size;
-            if (std::find(cells.begin(), end, cell) == end)
-                cells[static_cast<std::size_t>(size++)] = cell;
+        const auto clear = [&](int cell) {
+            const auto i = static_cast<std::size_t>(cell);
+            clears += !cleared[i];
+            cleared[i] = true;
         };
+        std::array<int, 3 * 2> fill; // the first fills are set
+        int fills = 0;
         for (int i = 0; i < blocked; ++i)
-            add(clear, clears, lineBlocks[static_cast<std::size_t>(i)]);
+            clear(lineBlocks[static_cast<std::size_t>(i)]);
         int offFlights = 0; // the fewest flights beyond the diamonds' numbers
         // The rows and columns of the cells and ends of the diamonds off their short ways, and the
         // stops they make on the way with no flight more than offFlights.
@@ -721,9 +725,12 @@ private:
                 offWay(*taken[j], 1);
             const Needs& way = taken[j]->needs[static_cast<std::size_t>(chosen[j])];
             for (int i = 0; i < way.clears; ++i)
-                add(clear, clears, way.clear[static_cast<std::size_t>(i)]);
-            for (int i = 0; i < way.fills; ++i)
-                add(fill, fills, way.fill[static_cast<std::size_t>(i)]);
+                clear(way.clear[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < way.fills; ++i) {
+                const int cell = way.fill[static_cast<std::size_t>(i)];
+                if (std::find(fill.begin(), fill.begin() + fills, cell) == fill.begin() + fills)
+                    fill[static_cast<std::size_t>(fills++)] = cell;
+            }
             if (way.eitherFill[0] >= 0)
                 eitherFills[static_cast<std::size_t>(eithers++)] = way.eitherFill;
         }
