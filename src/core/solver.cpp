@@ -358,11 +358,14 @@ public:
             if (!(near.inReach ? near.changed(target, landing) : near.nearer(target, landing)))
                 continue;
             const Line& line = lines_[near.entry & 0xffff];
-            const bool alike = std::find(line.begin(), line.end(), target) == line.end() &&
-                               (landing == target || (!isSet(near.reads.crossed, landing) &&
-                                                      !isSet(near.reads.stops, landing)));
+            const bool offLine = std::find(line.begin(), line.end(), target) == line.end();
+            const bool noStop = landing == target || !isSet(near.reads.stops, landing);
+            const bool alike =
+                offLine && noStop && (landing == target || !isSet(near.reads.crossed, landing));
+            // Landing on a cell crossed, and on no stop, keeps a line out of reach.
             bool inReach = false;
-            if (alike && isSet(near.judged, target)) {
+            if (offLine && noStop && isSet(near.judged, target) &&
+                (alike || !isSet(near.judgedInReach, target))) {
                 inReach = isSet(near.judgedInReach, target);
             } else {
                 inReach = lineInReach(near.entry, diamonds, moves);
