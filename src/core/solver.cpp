@@ -292,6 +292,7 @@ public:
         std::uint32_t entry;
         bool inReach;
         Reads reads;
+        Reads nearing; // for a line out of reach, the cells that may bring it within reach
         // The grey hits on a target off the line judge it alike when they land on no cell it
         // reads, for the cells read change only with the blocks on the line: the targets so
         // judged, and those that left it in reach.
@@ -302,16 +303,23 @@ public:
             return isSet(reads.crossed, target) || isSet(reads.stops, target) ||
                    isSet(reads.crossed, landing) || isSet(reads.stops, landing);
         }
-        // Whether the hit may bring the line nearer; landing is the target for a break.
+        // For a line out of reach: whether the hit may bring it within reach; landing is the
+        // target for a break.
         bool nearer(Cell target, Cell landing) const {
-            return isSet(reads.crossed, target) ||
-                   (landing != target && isSet(reads.stops, landing));
+            return isSet(nearing.crossed, target) ||
+                   (landing != target && isSet(nearing.stops, landing));
         }
     };
     struct Before {
         bool known = false; // whether the near lines are known; else every line is in reach
         std::vector<Near> near;
     };
+
+    Near nearLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+        Near near{entry, false, readCells(entry, diamonds, moves), {}};
+        near.inReach = lineInReach(entry, diamonds, moves, &near.nearing);
+        return near;
+    }
 
     // The near lines of a position with moves + 1 left, out of its shortlist for them.
     void before(const Shortlist& list, const std::vector<Cell>& diamonds, int moves,
@@ -324,8 +332,7 @@ public:
         // neither: one judgement each.
         for (const std::uint32_t entry : list.entries)
             if (lineInReach(entry, diamonds, moves + 1))
-                before.near.push_back({entry, lineInReach(entry, diamonds, moves),
-                                       readCells(entry, diamonds, moves)});
+                before.near.push_back(nearLine(entry, diamonds, moves));
     }
 
     // The near lines of a position reached by a hit from one whose near lines are known: only
@@ -343,8 +350,7 @@ public:
                                        : (near.inReach || near.nearer(target, landing)) &&
                                              lineInReach(entry, diamonds, moves + 1);
             if (stillNear)
-                before.near.push_back({entry, lineInReach(entry, diamonds, moves),
-                                       readCells(entry, diamonds, moves)});
+                before.near.push_back(nearLine(entry, diamonds, moves));
         }
     }
 
@@ -500,7 +506,10 @@ private:
         return reads;
     }
 
-    bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+    // nearing: for a line out of reach, gets the cells whose emptying (crossed) or filling
+    // (stops) may bring it within reach; see nearingCells.
+    bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
+                     Reads* nearing = nullptr) const {
         const auto fewest = static_cast<int>(entry >> 16);
         const Line& line = lines_[entry & 0xffff];
         std::array<int, 3> lineBlocks{};
@@ -508,6 +517,9 @@ private:
         for (const Cell c : line)
             if (holdsBlock(c))
                 lineBlocks[static_cast<std::size_t>(blocked++)] = indexOf(c);
+        if (nearing != nullptr)
+            for (const Cell c : line)
+                setBit(nearing->crossed, c, true);
         // With every diamond off its short ways, nothing but the line's blocks is needed.
         if (fewest + blocked + 3 <= moves)
             return true;
@@ -533,14 +545,14 @@ private:
             std::array<const Ways*, 3> taken{};
             for (std::size_t j = 0; j < 3; ++j) {
                 const auto i = static_cast<std::size_t>(order[j]);
-                const int asked = sum == moves ? 1 : 2;
+                const int asked = sum == moves && nearing == nullptr ? 1 : 2;
                 if (known[i][j] < asked) {
                     waysOf(diamonds[i], line[j], mayHold, asked == 1, ways[i][j]);
                     known[i][j] = asked;
                 }
                 taken[j] = &ways[i][j];
             }
-            if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum) <= moves)
+            if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum, nearing) <= moves)
                 return true;
         }
         return false;
@@ -617,12 +629,14 @@ private:
     // The fewest extra moves for the diamonds to take the line's cells by the ways given, or a
     // number above allowed once it is known to be above.
     int extraMoves(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& lineBlocks,
-                   int blocked, int allowed) const {
+                   int blocked, int allowed, Reads* nearing) const {
         // Each diamond takes one of its short ways, or the way of two flights along (index 1 of
         // a diamond one flight away), or neither (index 2), which needs nothing but flights
         // more; a diamond on its cell stays.
         // Most positions searched are close to the limit: none to spare needs a way without
         // needs for every diamond.
+        if (nearing != nullptr)
+            return nearingChoices(taken, lineBlocks, blocked, allowed, *nearing);
         if (allowed == 0) {
             bool free = blocked == 0;
             for (std::size_t j = 0; free && j < 3; ++j) {
@@ -679,6 +693,60 @@ private:
                         std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest));
                     if (fewest <= allowed)
                         return fewest;
+                }
+            }
+        }
+        return fewest;
+    }
+
+    // For the ways of an order that need more than allowed extra moves: the least they need,
+    // and in nearing the needs of every choice that needs one more than allowed. A grey hit takes
+    // at most one from each count of a choice, and only by clearing a cell it needs cleared or
+    // filling one it needs filled, so only those can bring the order within allowed. Every
+    // choice is tried here, for a hit may make a free way need something.
+    int nearingChoices(const std::array<const Ways*, 3>& taken,
+                       const std::array<int, 3>& lineBlocks, int blocked, int allowed,
+                       Reads& nearing) const {
+        std::array<std::array<int, 3>, 3> options{};
+        std::array<int, 3> counts{};
+        for (std::size_t j = 0; j < 3; ++j) {
+            const Ways& ways = *taken[j];
+            auto& count = counts[j];
+            if (ways.flights == 0) {
+                options[j][static_cast<std::size_t>(count++)] = 0;
+                continue;
+            }
+            for (std::size_t w = 0; w < 2; ++w)
+                if (ways.needs[w].possible)
+                    options[j][static_cast<std::size_t>(count++)] = static_cast<int>(w);
+            options[j][static_cast<std::size_t>(count++)] = Neither;
+        }
+        int fewest = allowed + 2;
+        std::array<int, 3> pick{};
+        for (pick[0] = 0; pick[0] < counts[0]; ++pick[0]) {
+            for (pick[1] = 0; pick[1] < counts[1]; ++pick[1]) {
+                for (pick[2] = 0; pick[2] < counts[2]; ++pick[2]) {
+                    const std::array<int, 3> chosen{options[0][static_cast<std::size_t>(pick[0])],
+                                                    options[1][static_cast<std::size_t>(pick[1])],
+                                                    options[2][static_cast<std::size_t>(pick[2])]};
+                    const int extra = extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2);
+                    fewest = std::min(fewest, extra);
+                    if (extra > allowed + 1)
+                        continue;
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        if (taken[k]->flights == 0 || chosen[k] == Neither)
+                            continue;
+                        const Needs& way = taken[k]->needs[static_cast<std::size_t>(chosen[k])];
+                        for (int i = 0; i < way.clears; ++i)
+                            setBit(nearing.crossed,
+                                   cellAt(way.clear[static_cast<std::size_t>(i)], cols_), true);
+                        for (int i = 0; i < way.fills; ++i)
+                            setBit(nearing.stops,
+                                   cellAt(way.fill[static_cast<std::size_t>(i)], cols_), true);
+                        for (const int cell : way.eitherFill)
+                            if (cell >= 0)
+                                setBit(nearing.stops, cellAt(cell, cols_), true);
+                    }
                 }
             }
         }
