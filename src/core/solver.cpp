@@ -418,6 +418,29 @@ private:
         std::array<Needs, 2> needs;
     };
 
+    // The choices to try for each of the three diamonds: the index of its way in needs, or
+    // Neither.
+    struct Choices {
+        std::array<std::array<int, 3>, 3> options{};
+        std::array<int, 3> counts{};
+
+        void offer(std::size_t diamond, int option) {
+            options[diamond][static_cast<std::size_t>(counts[diamond]++)] = option;
+        }
+        // Calls visit with every choice of one option a diamond, until it returns true.
+        template <class Visit> void each(Visit visit) const {
+            std::array<int, 3> pick{};
+            for (pick[0] = 0; pick[0] < counts[0]; ++pick[0])
+                for (pick[1] = 0; pick[1] < counts[1]; ++pick[1])
+                    for (pick[2] = 0; pick[2] < counts[2]; ++pick[2])
+                        if (visit(
+                                std::array<int, 3>{options[0][static_cast<std::size_t>(pick[0])],
+                                                   options[1][static_cast<std::size_t>(pick[1])],
+                                                   options[2][static_cast<std::size_t>(pick[2])]}))
+                            return;
+        }
+    };
+
     // The flights of the diamonds to the line's cells, the order naming each cell's diamond.
     static int flightsOf(const std::vector<Cell>& diamonds, const Line& line,
                          const int (&order)[3]) {
@@ -659,14 +682,10 @@ private:
         const auto free = [](const Needs& way) {
             return way.possible && way.clears == 0 && way.fills == 0 && way.eitherFill[0] < 0;
         };
-        std::array<std::array<int, 3>, 3> options{}; // the index of each choice to try
-        std::array<int, 3> counts{};
+        Choices choices;
         for (std::size_t j = 0; j < 3; ++j) {
             const Ways& ways = *taken[j];
-            auto& count = counts[j];
-            const auto offer = [&](int option) {
-                options[j][static_cast<std::size_t>(count++)] = option;
-            };
+            const auto offer = [&](int option) { choices.offer(j, option); };
             if (ways.flights == 0 || free(ways.needs[0])) {
                 offer(0);
                 continue;
@@ -682,20 +701,10 @@ private:
                 offer(Neither);
         }
         int fewest = 3 + blocked;
-        std::array<int, 3> pick{};
-        for (pick[0] = 0; pick[0] < counts[0]; ++pick[0]) {
-            for (pick[1] = 0; pick[1] < counts[1]; ++pick[1]) {
-                for (pick[2] = 0; pick[2] < counts[2]; ++pick[2]) {
-                    const std::array<int, 3> chosen{options[0][static_cast<std::size_t>(pick[0])],
-                                                    options[1][static_cast<std::size_t>(pick[1])],
-                                                    options[2][static_cast<std::size_t>(pick[2])]};
-                    fewest =
-                        std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest));
-                    if (fewest <= allowed)
-                        return fewest;
-                }
-            }
-        }
+        choices.each([&](const std::array<int, 3>& chosen) {
+            fewest = std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest));
+            return fewest <= allowed;
+        });
         return fewest;
     }
 
@@ -707,49 +716,37 @@ private:
     int nearingChoices(const std::array<const Ways*, 3>& taken,
                        const std::array<int, 3>& lineBlocks, int blocked, int allowed,
                        Reads& nearing) const {
-        std::array<std::array<int, 3>, 3> options{};
-        std::array<int, 3> counts{};
+        Choices choices;
         for (std::size_t j = 0; j < 3; ++j) {
-            const Ways& ways = *taken[j];
-            auto& count = counts[j];
-            if (ways.flights == 0) {
-                options[j][static_cast<std::size_t>(count++)] = 0;
+            if (taken[j]->flights == 0) {
+                choices.offer(j, 0);
                 continue;
             }
             for (std::size_t w = 0; w < 2; ++w)
-                if (ways.needs[w].possible)
-                    options[j][static_cast<std::size_t>(count++)] = static_cast<int>(w);
-            options[j][static_cast<std::size_t>(count++)] = Neither;
+                if (taken[j]->needs[w].possible)
+                    choices.offer(j, static_cast<int>(w));
+            choices.offer(j, Neither);
         }
         int fewest = allowed + 2;
-        std::array<int, 3> pick{};
-        for (pick[0] = 0; pick[0] < counts[0]; ++pick[0]) {
-            for (pick[1] = 0; pick[1] < counts[1]; ++pick[1]) {
-                for (pick[2] = 0; pick[2] < counts[2]; ++pick[2]) {
-                    const std::array<int, 3> chosen{options[0][static_cast<std::size_t>(pick[0])],
-                                                    options[1][static_cast<std::size_t>(pick[1])],
-                                                    options[2][static_cast<std::size_t>(pick[2])]};
-                    const int extra = extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2);
-                    fewest = std::min(fewest, extra);
-                    if (extra > allowed + 1)
-                        continue;
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        if (taken[k]->flights == 0 || chosen[k] == Neither)
-                            continue;
-                        const Needs& way = taken[k]->needs[static_cast<std::size_t>(chosen[k])];
-                        for (int i = 0; i < way.clears; ++i)
-                            setBit(nearing.crossed,
-                                   cellAt(way.clear[static_cast<std::size_t>(i)], cols_), true);
-                        for (int i = 0; i < way.fills; ++i)
-                            setBit(nearing.stops,
-                                   cellAt(way.fill[static_cast<std::size_t>(i)], cols_), true);
-                        for (const int cell : way.eitherFill)
-                            if (cell >= 0)
-                                setBit(nearing.stops, cellAt(cell, cols_), true);
-                    }
-                }
+        choices.each([&](const std::array<int, 3>& chosen) {
+            const int extra = extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2);
+            fewest = std::min(fewest, extra);
+            for (std::size_t k = 0; extra <= allowed + 1 && k < 3; ++k) {
+                if (taken[k]->flights == 0 || chosen[k] == Neither)
+                    continue;
+                const Needs& way = taken[k]->needs[static_cast<std::size_t>(chosen[k])];
+                for (int i = 0; i < way.clears; ++i)
+                    setBit(nearing.crossed, cellAt(way.clear[static_cast<std::size_t>(i)], cols_),
+                           true);
+                for (int i = 0; i < way.fills; ++i)
+                    setBit(nearing.stops, cellAt(way.fill[static_cast<std::size_t>(i)], cols_),
+                           true);
+                for (const int cell : way.eitherFill)
+                    if (cell >= 0)
+                        setBit(nearing.stops, cellAt(cell, cols_), true);
             }
-        }
+            return false;
+        });
         return fewest;
     }
 
