@@ -292,7 +292,10 @@ public:
         std::uint32_t entry;
         bool inReach;
         Reads reads;
-        Reads nearing; // for a line out of reach, the cells that may bring it within reach
+        // For a line out of reach, the cells that may bring it within reach, worked out before
+        // the first grey hit that changes a cell it reads (prepare).
+        bool nearingKnown = false;
+        Reads nearing{};
         // The grey hits on a target off the line judge it alike when they land on no cell it
         // reads, for the cells read change only with the blocks on the line: the targets so
         // judged, and those that left it in reach.
@@ -306,8 +309,9 @@ public:
         // For a line out of reach: whether the hit may bring it within reach; landing is the
         // target for a break.
         bool nearer(Cell target, Cell landing) const {
-            return isSet(nearing.crossed, target) ||
-                   (landing != target && isSet(nearing.stops, landing));
+            const Reads& cells = nearingKnown ? nearing : reads;
+            return isSet(cells.crossed, target) ||
+                   (landing != target && isSet(cells.stops, landing));
         }
     };
     struct Before {
@@ -316,9 +320,19 @@ public:
     };
 
     Near nearLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
-        Near near{entry, false, readCells(entry, diamonds, moves), {}};
-        near.inReach = lineInReach(entry, diamonds, moves, &near.nearing);
-        return near;
+        return {entry, lineInReach(entry, diamonds, moves), readCells(entry, diamonds, moves)};
+    }
+
+    // Before a grey hit that changes the two cells, as the board stands: works out the cells
+    // that may bring the near lines out of reach within reach, where the hit may need them.
+    void prepare(Before& before, const std::vector<Cell>& diamonds, int moves, Cell target,
+                 Cell landing) const {
+        for (Near& near : before.near) {
+            if (near.inReach || near.nearingKnown || !near.nearer(target, landing))
+                continue;
+            lineInReach(near.entry, diamonds, moves, &near.nearing);
+            near.nearingKnown = true;
+        }
     }
 
     // The near lines of a position with moves + 1 left, out of its shortlist for them.
@@ -1145,8 +1159,10 @@ private:
                    const CellBits& empty, int made, int movesLeft, LineBound::Before& before) {
         const Cell landing = plan.flightCell(plan.distance);
         const int value = board_[plan.target.y][plan.target.x];
-        applyHit(board_, plan);
         const bool diamondHit = value == CellDiamond;
+        if (!diamondHit && before.known)
+            bound_.prepare(before, diamonds_, movesLeft, plan.target, landing);
+        applyHit(board_, plan);
         if (diamondHit)
             moveDiamond(plan.target, landing);
         Outcome outcome = Outcome::Open;
