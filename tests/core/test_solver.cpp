@@ -326,7 +326,7 @@ private slots:
         const auto [stage, solution] = solveDrawn(rows, moveLimit);
         QVERIFY(!solution.solved());
         QVERIFY(solution.hits.empty());
-        QCOMPARE(fewestByKeys(stage, moveLimit), -1);
+        QCOMPARE(fewestByKeys(stage), -1);
         if (explored >= 0)
             QCOMPARE(solution.explored, explored);
     }
