@@ -15,21 +15,19 @@ set -euo pipefail
 program=$(realpath "${1:-build/quandor}")
 [[ -x $program ]] || { echo "no program at $program" >&2; exit 2; }
 
+# shellcheck source=lib/xsession.sh
+. "$(dirname "$0")/lib/xsession.sh"
+
 pids=()
-runtime=$(mktemp -d) # the user's runtime folder, where the lock and the socket live
+start_xsession
+runtime=$session_dir # the user's runtime folder, where the lock and the socket live
+export QT_QPA_PLATFORM=xcb
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$runtime"
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    stop_xsession
 }
 trap cleanup EXIT
-
-display=90
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display" XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 failures=0
 check() { # check DESCRIPTION COMMAND...
