@@ -132,7 +132,7 @@ bool Play::chooseStage(int number) {
 }
 
 bool Play::editCell(Cell cell, int step) {
-    if (!insideStage(cell, MaxRows, MaxCols) || cell == player)
+    if (!stage.inside(cell) || cell == player)
         return false;
     int& value = stage.board[cell.y][cell.x];
     const int from = value >= CellEmpty && value <= CellDiamond ? value : CellEmpty;
@@ -153,12 +153,17 @@ Stage Play::currentStage() const {
     return now;
 }
 
+void Play::setEditedStage(const Stage& edited) {
+    stage = edited;
+    player = edited.player;
+}
+
 std::optional<StageProblem> Play::storeEditedStage() {
     moveCount = 0;
     const Stage edited = editedStage();
     const auto problem = stageProblem(edited);
     if (!problem)
-        stages = {editorStageLine(edited)};
+        stages = {quandor::stageLine(edited)};
     return problem;
 }
 

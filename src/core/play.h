@@ -107,9 +107,9 @@ public:
     // reached stage. False, and nothing changes, for any other number.
     bool chooseStage(int number);
 
-    // An editor's click on a cell of the 16 x 20 board: step 1 turns empty into a grey block, a
-    // block into a diamond and a diamond into empty, step -1 the other way. An obstacle without
-    // picture counts as empty. False, and nothing changes, off the board or on the player.
+    // An editor's click on a cell of the stage: step 1 turns empty into a grey block, a block
+    // into a diamond and a diamond into empty, step -1 the other way. An obstacle without picture
+    // counts as empty. False, and nothing changes, off the stage or on the player.
     bool editCell(Cell cell, int step);
 
     // The stage being edited: the stage on the board, with the player where he stands now.
@@ -117,8 +117,11 @@ public:
     // The stage on the board as a stage of its own, to search from here: the player where he
     // stands, the moves and the seconds left as its limits.
     Stage currentStage() const;
-    // Checks the edited stage; when it passes, its editor line is the only stage. The moves are
-    // counted from 0 again, as the check judges the board before the first move.
+    // Puts edited on the board as the stage being edited (an undo, a new size).
+    void setEditedStage(const Stage& edited);
+    // Checks the edited stage; when it passes, its line, of the stage's own size, is the only
+    // stage. The moves are counted from 0 again, as the check judges the board before the first
+    // move.
     std::optional<StageProblem> storeEditedStage();
 };
 

@@ -39,6 +39,17 @@ void clearOutside(Stage& stage) {
                 stage.board[r][c] = CellEmpty;
 }
 
+void resizeStage(Stage& stage, int rows, int cols) {
+    stage.rows = std::clamp(rows, 1, MaxRows);
+    stage.cols = std::clamp(cols, 1, MaxCols);
+    clearOutside(stage);
+    if (stage.inside(stage.player))
+        return;
+    stage.player = {std::min(stage.player.x, stage.cols - 1),
+                    std::min(stage.player.y, stage.rows - 1)};
+    stage.board[stage.player.y][stage.player.x] = CellEmpty;
+}
+
 std::optional<StageProblem> stageProblem(const Stage& stage) {
     int diamonds = 0;
     for (const auto& row : stage.board)

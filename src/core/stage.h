@@ -21,6 +21,7 @@ struct Stage {
 
     bool inside(Cell c) const { return insideStage(c, rows, cols); }
     int at(Cell c) const { return board[c.y][c.x]; }
+    friend bool operator==(const Stage&, const Stage&) = default;
 };
 
 // A board drawn as text, one string a row from the top: '.' empty, '#' grey block, '*' diamond,
@@ -38,6 +39,11 @@ BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows);
 
 // Empties every cell of the board outside the stage's rows and columns.
 void clearOutside(Stage& stage);
+
+// Gives the stage rows x cols cells (1-16 rows, 1-20 columns; other sizes are clamped to them).
+// The cells outside are emptied; a player left outside moves to the nearest cell inside, which
+// is emptied for him, as he never stands on a block.
+void resizeStage(Stage& stage, int rows, int cols);
 
 // Why a stage cannot be played, checked in this order; the editor and the command-line tool word
 // them each in their own way.
