@@ -1,5 +1,5 @@
-// The stage editor: one 16 x 20 stage built on the board itself, checked before it is played or
-// saved, and opened from or saved to any stage file.
+// The stage editor: one stage of up to 16 x 20 cells built on the board itself, checked before it
+// is played or saved, and opened from or saved to any stage file.
 #include "core/stageline.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <initializer_list>
 
@@ -32,8 +33,14 @@ QString problemText(quandor::StageProblem problem) {
     return {};
 }
 
-QString chosenFile(const QFileDialog& dialog) {
-    return dialog.selectedFiles().value(0);
+// The file chosen in one dialog, which each command hands to the other dialog; nothing when the
+// user cancels.
+std::optional<QString> chooseFile(QFileDialog& dialog, QFileDialog& other) {
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().value(0);
+    other.selectFile(path);
+    return path;
 }
 
 } // namespace
@@ -51,6 +58,8 @@ void TfmMainQuandor::mnuStageEditClick() {
     mnuStageDataSave->setEnabled(on);
     if (on) {
         play.stages = {quandor::blankStageLine()};
+        editHistory.clear();
+        ForgetPack();
         ShowEditor();
     } else {
         mnuGiveUpClick();
@@ -59,12 +68,17 @@ void TfmMainQuandor::mnuStageEditClick() {
 
 void TfmMainQuandor::ShowEditor() {
     play.stageNo = 0;
-    play.direction = quandor::DirDown;
     // A line that does not parse has shown its message; the stage shown before stays editable.
     // A stage that does parse is the whole board: no cell of the stage shown before stays
     // outside it, unseen but counted by the validation.
     if (ParseStage())
         quandor::clearOutside(play.stage);
+    ShowEditedStage();
+}
+
+void TfmMainQuandor::ShowEditedStage() {
+    // The direction is no part of a stage: the player is shown facing down.
+    play.direction = quandor::DirDown;
     // The board panel takes the size of the stage it shows.
     ClearScreens();
     DrawNumber(TimeLimitPos, play.stage.timeLimit);
@@ -82,12 +96,17 @@ void TfmMainQuandor::ShowEditor() {
     // No banner is shown in the editor; Start gives the labels their width back.
     for (QLabel* label : {lblMessageF, lblMessageB})
         label->resize(0, label->height());
+    SyncEditorItems();
 }
 
 // ---- Editing
 
+bool TfmMainQuandor::StageEditable() const {
+    return mnuStageEdit->isChecked() && !play.playing && !checking;
+}
+
 void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
-    if (!mnuStageEdit->isChecked() || play.playing)
+    if (!StageEditable())
         return;
     int step = 0;
     if (button == Qt::LeftButton)
@@ -98,8 +117,10 @@ void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     // Left of the picture's origin is no cell, though the division would give column 0.
     const quandor::Cell cell{x / CellSize, y / CellSize};
+    const quandor::Stage before = play.editedStage();
     if (x < 0 || y < 0 || !play.editCell(cell, step))
         return;
+    NoteEdit(before, quandor::EditKind::Cell);
     if (const auto sprite = cellSprite(play.stage.at(cell)))
         DrawTile(cell.x, cell.y, *sprite);
     else
@@ -107,42 +128,54 @@ void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TfmMainQuandor::updSecondClick() {
-    play.stage.timeLimit = updSecond->position();
-    DrawNumber(TimeLimitPos, play.stage.timeLimit);
+    SetLimit(quandor::EditKind::TimeLimit, updSecond->position());
 }
 
 void TfmMainQuandor::updCountClick() {
-    play.stage.moveLimit = updCount->position();
-    DrawNumber(MoveLimitPos, play.stage.moveLimit);
+    SetLimit(quandor::EditKind::MoveLimit, updCount->position());
 }
 
 // ---- Validation, open and save
 
 bool TfmMainQuandor::StoreEditedStage() {
-    const auto problem = play.storeEditedStage();
-    if (!problem)
-        return true;
-    ShowWarning(problemText(*problem));
-    return false;
+    return !WarnOfProblem(play.storeEditedStage());
+}
+
+bool TfmMainQuandor::WarnOfProblem(const std::optional<quandor::StageProblem>& problem) {
+    if (problem)
+        ShowWarning(problemText(*problem));
+    return problem.has_value();
+}
+
+std::optional<QString> TfmMainQuandor::ChooseFileToOpen() {
+    return chooseFile(OpenDialog(), SaveDialog());
+}
+
+std::optional<QString> TfmMainQuandor::ChooseFileToSave() {
+    return chooseFile(SaveDialog(), OpenDialog());
 }
 
 void TfmMainQuandor::mnuStageDataOpenClick() {
-    if (OpenDialog().exec() != QDialog::Accepted)
+    const auto chosen = ChooseFileToOpen();
+    if (!chosen)
         return;
-    const QString path = chosenFile(*dlgOpen);
-    SaveDialog().selectFile(path);
-    // A file that cannot be read has shown its message; the editor shows the stage it had.
-    LoadStageFile(path);
+    const QString& path = *chosen;
+    // A file that cannot be read has shown its message; the editor shows the stage it had, whose
+    // edits can still be undone.
+    if (LoadStageFile(path))
+        editHistory.clear();
+    ForgetPack();
     ShowEditor();
 }
 
 void TfmMainQuandor::mnuStageDataSaveClick() {
-    if (!StoreEditedStage())
+    if (!StoreEditedStage() || !SaveCheckPasses())
         return;
-    if (SaveDialog().exec() != QDialog::Accepted)
+    const auto chosen = ChooseFileToSave();
+    if (!chosen)
         return;
-    const QString path = chosenFile(*dlgSave);
-    OpenDialog().selectFile(path);
-    // A failure has been reported by the writer itself.
-    SaveStageFile(path);
+    const QString& path = *chosen;
+    // A failure has been reported by the writer itself. A pack saved over is a pack no more.
+    if (SaveStageFile(path) && QFileInfo(path) == QFileInfo(packPath))
+        ForgetPack();
 }

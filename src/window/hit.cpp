@@ -96,8 +96,12 @@ void TfmMainQuandor::BreakBlock(int x, int y) {
 
 // The hits of the stage, shown modally until the user closes the dialog.
 void TfmMainQuandor::ShowSolutionList() {
+    ShowSolutionList(memCountList.lines());
+}
+
+void TfmMainQuandor::ShowSolutionList(const QStringList& lines) {
     auto dialog = std::make_unique<TfmCountList>(this); // also becomes fmCountList
-    dialog->memMain->setPlainText(memCountList.lines().join(QLatin1Char('\n')));
+    dialog->memMain->setPlainText(lines.join(QLatin1Char('\n')));
     dialog->exec();
     dialog.reset();
     seam.settle(); // the banners that follow block the event loop

@@ -32,13 +32,17 @@ bool isGameKey(int key) {
 void TfmMainQuandor::FormKeyDown(int key) {
     if (key == Qt::Key_F1)
         mnuSearchforHelpOnClick();
-    // The editor places the player with the arrows too.
-    if (!mnuStageEdit->isChecked() && !play.playing)
+    // The editor places the player with the arrows too, while its stage takes edits.
+    if (!play.playing && !StageEditable())
         return;
 
     if (const int d = arrowDirection(key); d >= 0) {
         const quandor::Cell from = play.player;
+        const quandor::Stage before = play.editedStage();
         const quandor::PlayerMove move = play.press(d);
+        // In the editor a step moves the stage's start, an edit to be undone.
+        if (move.stepped && !play.playing)
+            NoteEdit(before, quandor::EditKind::Player);
         if (move.turned) {
             EraseTile(from.x, from.y);
             DrawTile(from.x, from.y, d);

@@ -229,6 +229,7 @@ void TfmMainQuandor::BuildLayout() {
 
     imgScore = new PictureBox(QSize(144, 105), pnlScore);
     imgScore->setGeometry(inside(pnlScore, 2, 31, 144, 105));
+    connect(imgScore, &PictureBox::doubleClicked, this, &TfmMainQuandor::imgScoreDblClick);
 
     const QColor aqua(0, 255, 255);
     lblTitle2 = label(pnlScore, inside(pnlScore, 1, 62, 64, 18), QStringLiteral("制限時間"),
@@ -297,6 +298,29 @@ void TfmMainQuandor::BuildLayout() {
                             &TfmMainQuandor::mnuStageDataOpenClick);
     mnuStageDataSave = item(mnuFile, QStringLiteral("ｽﾃｰｼﾞﾃﾞｰﾀの保存(&S)..."),
                             &TfmMainQuandor::mnuStageDataSaveClick);
+    mnuStageCheck =
+        item(mnuFile, QStringLiteral("ｽﾃｰｼﾞの検証(&V)..."), &TfmMainQuandor::mnuStageCheckClick);
+    mnuFile->addSeparator();
+    mnuUndo = item(mnuFile, QStringLiteral("元に戻す(&U)"), &TfmMainQuandor::mnuUndoClick);
+    mnuUndo->setShortcut(Qt::CTRL | Qt::Key_Z);
+    mnuRedo = item(mnuFile, QStringLiteral("やり直し(&R)"), &TfmMainQuandor::mnuRedoClick);
+    mnuRedo->setShortcuts({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    mnuClearBoard =
+        item(mnuFile, QStringLiteral("盤面を空にする(&C)"), &TfmMainQuandor::mnuClearBoardClick);
+    mnuStageSize =
+        item(mnuFile, QStringLiteral("ｽﾃｰｼﾞの大きさ(&Z)..."), &TfmMainQuandor::mnuStageSizeClick);
+    mnuStagePack = mnuFile->addMenu(QStringLiteral("ｽﾃｰｼﾞﾊﾟｯｸ(&P)"));
+    mnuPackOpen = item(mnuStagePack, QStringLiteral("ｽﾃｰｼﾞを選んで開く(&O)..."),
+                       &TfmMainQuandor::mnuPackOpenClick);
+    mnuPackReplace = item(mnuStagePack, QStringLiteral("元の位置に保存(&S)"),
+                          &TfmMainQuandor::mnuPackReplaceClick);
+    mnuPackInsert = item(mnuStagePack, QStringLiteral("ｽﾃｰｼﾞを挿入・追加(&I)..."),
+                         &TfmMainQuandor::mnuPackInsertClick);
+    mnuPackDelete = item(mnuStagePack, QStringLiteral("ｽﾃｰｼﾞを削除(&D)..."),
+                         &TfmMainQuandor::mnuPackDeleteClick);
+    // The editor's tools follow Save, which is enabled and disabled whenever a stage becomes
+    // editable or stops being so.
+    connect(mnuStageDataSave, &QAction::enabledChanged, this, &TfmMainQuandor::SyncEditorItems);
     mnuFile->addSeparator();
     mnuExit = item(mnuFile, QStringLiteral("終了(&X)"), &TfmMainQuandor::mnuExitClick);
 

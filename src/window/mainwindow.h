@@ -2,11 +2,14 @@
 // the commands. The rules themselves live in the toolkit-free core (src/core).
 #pragma once
 
+#include "core/edithistory.h"
 #include "core/play.h"
+#include "core/solver.h"
 #include "core/stagehints.h"
 #include "window/linelist.h"
 
 #include <QMainWindow>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,12 @@ public:
     // The names and hints of the stage list's stages, from the hint file beside its stage file;
     // index i is stage i + 1. Fewer, or none, when the file has not got them.
     std::vector<quandor::StageHint> stageHints;
+    quandor::EditHistory editHistory; // the editor's undo and redo
+    // The pack the edited stage was opened from or last put into, and its place there; -1 when
+    // it has none.
+    QString packPath;
+    int packStage = -1;
+    bool checking = false; // the solver searches the edited stage
 
     // ---- Components (layout.cpp builds them)
     QWidget* client = nullptr; // the 640 x 406 client area below the menu bar
@@ -86,6 +95,18 @@ public:
     QAction* mnuStageEdit = nullptr;
     QAction* mnuStageDataOpen = nullptr;
     QAction* mnuStageDataSave = nullptr;
+    // The editor's tools; enabled while Save is, undo and redo while there is something to undo
+    // or redo.
+    QAction* mnuStageCheck = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    QAction* mnuClearBoard = nullptr;
+    QAction* mnuStageSize = nullptr;
+    QMenu* mnuStagePack = nullptr;
+    QAction* mnuPackOpen = nullptr;
+    QAction* mnuPackReplace = nullptr; // also only while the stage has a place in a pack
+    QAction* mnuPackInsert = nullptr;
+    QAction* mnuPackDelete = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuGame = nullptr;
     QAction* mnuStart = nullptr;
@@ -125,6 +146,16 @@ public:
     void updSecondClick();                                       // editor.cpp
     void updCountClick();                                        // editor.cpp
     void mnuZoomClick(int zoom);                                 // layout.cpp
+    void mnuStageCheckClick();                                   // stagecheck.cpp
+    void mnuUndoClick();                                         // editortools.cpp
+    void mnuRedoClick();                                         // editortools.cpp
+    void mnuClearBoardClick();                                   // editortools.cpp
+    void mnuStageSizeClick();                                    // editortools.cpp
+    void imgScoreDblClick(int x, int y);                         // editortools.cpp
+    void mnuPackOpenClick();                                     // stagepack.cpp
+    void mnuPackReplaceClick();                                  // stagepack.cpp
+    void mnuPackInsertClick();                                   // stagepack.cpp
+    void mnuPackDeleteClick();                                   // stagepack.cpp
 
     // ---- Play flow (commands.cpp)
     void EnterPlay(); // the commands and panels of a play, for Start and Retry
@@ -157,6 +188,7 @@ public:
     void MoveBlock(int toX, int toY, int fromX, int fromY, int value);
     void BreakBlock(int x, int y);
     void ShowSolutionList(); // modal, until the user closes it
+    void ShowSolutionList(const QStringList& lines);
 
     // ---- Stage clock (clock.cpp)
     void StartClock();
@@ -186,8 +218,31 @@ public:
     // ---- Editor (editor.cpp)
     bool StoreEditedStage();
     void ShowEditor();
+    // Shows the stage being edited as it stands: board, limits and controls.
+    void ShowEditedStage();
+    // The editor is on and neither a play nor a check of the stage runs.
+    bool StageEditable() const;
+    // Shows the warning for a problem of the edited stage; false when there is none.
+    bool WarnOfProblem(const std::optional<quandor::StageProblem>& problem);
+    // The edit tools (editortools.cpp): an edit made in place, noted with the stage before it; a
+    // whole new stage put in place of the edited one; a limit set.
+    void NoteEdit(const quandor::Stage& before, quandor::EditKind kind);
+    void ReplaceEditedStage(const quandor::Stage& after, quandor::EditKind kind);
+    void SetLimit(quandor::EditKind kind, int value); // MoveLimit or TimeLimit
+    void SyncEditorItems();
+    // The check (stagecheck.cpp): the solver off the window's thread, with a dialog showing its
+    // progress; nothing when the user cancelled. Save's glance, which may save anyway.
+    std::optional<quandor::Solution> SolveWithProgress(const quandor::Stage& stage);
+    bool SaveCheckPasses();
+    // Packs (stagepack.cpp): read and written through the stage list, which keeps its lines.
+    std::optional<std::vector<std::string>> ReadPack(const QString& path);
+    bool WritePack(const QString& path, const std::vector<std::string>& pack);
+    void RememberPack(const QString& path, int index);
+    void ForgetPack();
     QFileDialog& OpenDialog(); // layout.cpp, like the one below
     QFileDialog& SaveDialog();
+    std::optional<QString> ChooseFileToOpen(); // nothing when the user cancels
+    std::optional<QString> ChooseFileToSave();
 
     // The message boxes of the program: one OK button, caption by kind.
     void ShowError(const QString& text);   // "エラー"

@@ -5,6 +5,10 @@
 #include <QThread>
 #include <QWidget>
 
+quandor::Solution Seam::solve(const quandor::Stage& stage, const quandor::SolveBudget& budget) {
+    return quandor::solveStage(stage, budget);
+}
+
 namespace {
 
 class RealSeam final : public Seam {

@@ -2,6 +2,8 @@
 // waiting and record what was shown and for how long.
 #pragma once
 
+#include "core/solver.h"
+
 #include <QtGlobal>
 
 class QWidget;
@@ -19,6 +21,10 @@ public:
     // after it would leave stale on a screen without a compositor. Input stays queued.
     virtual void settle() = 0;
     virtual void beep() = 0;
+    // Searches the stage for its fewest moves; runs on whichever thread calls it, a worker's for
+    // the editor's check. Every seam solves with the core's solver unless it says otherwise.
+    virtual quandor::Solution solve(const quandor::Stage& stage,
+                                    const quandor::SolveBudget& budget);
 };
 
 // The seam of the running program.

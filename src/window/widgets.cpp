@@ -27,6 +27,13 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
     emit mouseDown(event->button(), at.x(), at.y());
 }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    emit doubleClicked(at.x(), at.y());
+}
+
 // ---- UpDown
 
 namespace {

@@ -20,10 +20,13 @@ public:
 signals:
     // A mouse button went down at (x, y) of the picture.
     void mouseDown(Qt::MouseButton button, int x, int y);
+    // The left button was double-clicked at (x, y); its first press was a mouseDown.
+    void doubleClicked(int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QImage image;

@@ -12,6 +12,8 @@ public:
     QStringList log;  // "wait 1000", "repaint", "settle", "beep", in the order they happened
     qint64 clock = 0; // what nowMs() answers; wait() moves it on
     std::function<void(int ms)> onWait; // runs before a wait is logged, e.g. to note the banner
+    // Answers solve() in place of the solver, on the thread that calls it; unset, the solver runs.
+    std::function<quandor::Solution(const quandor::Stage&, const quandor::SolveBudget&)> onSolve;
 
     void wait(int ms) override {
         if (onWait)
@@ -23,4 +25,8 @@ public:
     void repaintNow(QWidget&) override { log << QStringLiteral("repaint"); }
     void settle() override { log << QStringLiteral("settle"); }
     void beep() override { log << QStringLiteral("beep"); }
+    quandor::Solution solve(const quandor::Stage& stage,
+                            const quandor::SolveBudget& budget) override {
+        return onSolve ? onSolve(stage, budget) : Seam::solve(stage, budget);
+    }
 };

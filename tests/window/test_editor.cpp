@@ -3,6 +3,7 @@
 #include "core/stagefile.h"
 #include "core/stageline.h"
 #include "support/boardtext.h"
+#include "support/editorwindow.h"
 #include "support/fakeseam.h"
 #include "support/modal.h"
 #include "support/modalsequence.h"
@@ -53,77 +54,6 @@ const Board PlayableBoard = boardFrom({
     "....................",
     "..........*.........",
 });
-
-// The window as the program starts it, shown, with the editor switched on through its menu item.
-struct Editor {
-    FakeSeam seam;
-    TfmMainQuandor w{seam};
-
-    Editor() {
-        w.show();
-        w.mnuStageEdit->trigger();
-    }
-
-    // Puts a stage into the editor the way Open does: as line 0 of the stage list.
-    void show(const std::string& line) {
-        w.play.stages = {line};
-        w.ShowEditor();
-    }
-
-    void click(int column, int row, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(w.imgMain, button, {},
-                          QPoint(column * CellSize + 11, row * CellSize + 13));
-    }
-
-    void keys(Qt::Key key, int times) {
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(&w, key);
-    }
-
-    QImage cellPicture(int column, int row) const {
-        return w.imgMain->picture().copy(column * CellSize, row * CellSize, CellSize, CellSize);
-    }
-
-    // A cell drawn as value on its own, in the bottom-right corner of the picture.
-    QImage drawnAlone(int value) {
-        constexpr int column = quandor::MaxCols - 1;
-        constexpr int row = quandor::MaxRows - 1;
-        if (value == quandor::CellEmpty)
-            w.EraseTile(column, row);
-        else
-            w.DrawTile(column, row, value == quandor::CellBlock ? SprBlock : SprDiamond);
-        return cellPicture(column, row);
-    }
-
-    // True when the score picture shows n at (x, y): drawing it there again changes nothing.
-    bool showsNumber(int x, int y, int n) {
-        const QImage before = w.imgScore->picture().copy();
-        w.DrawNumber(x, y, n);
-        return w.imgScore->picture() == before;
-    }
-};
-
-// Runs action and answers every modal dialog it opens, in order, as a user would: a file dialog
-// by typing file (cancelled when file is empty, or when the dialog does not take the name), a
-// message box with OK. Returns each message box as "caption|text".
-QStringList answering(const std::function<void()>& action, const QString& file = {}) {
-    QStringList boxes;
-    const ModalSequence answer([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            boxes << box->windowTitle() + '|' + box->text();
-            box->button(QMessageBox::Ok)->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !file.isEmpty()) {
-            // Typed into the focused name box, which drops the file the dialog had selected.
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->setFocus();
-            name->setText(file);
-            static_cast<QDialog*>(dialog)->accept(); // public there, QFileDialog's own runs
-        }
-    });
-    action();
-    return boxes;
-}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -397,7 +327,7 @@ void TestEditor::validation_data() {
     QTest::newRow("one diamond on the border is allowed")
         << boardFrom({"", "", "*", "", ".....*", "........*"}) << full << 12 << 90 << QString();
     QTest::newRow("both limits at most") << PlayableBoard << full << 999 << 999 << QString();
-    // Judged on the stage, stored as 16 x 20; a diamond the editor held beyond a smaller stage is
+    // Judged and stored at the stage's size; a diamond the editor held beyond a smaller stage is
     // gone once the stage is shown.
     QTest::newRow("a diamond beyond a smaller stage is gone")
         << boardFrom({"", "", "..*", "", "....*", "", "", "", "..........*", "", "", "",
@@ -437,15 +367,19 @@ void TestEditor::validation() {
         return;
     }
     QCOMPARE(e.w.play.moveCount, 0);
+    // Stored at the stage's own size, its cells row by row.
     QCOMPARE(e.w.play.stages.size(), std::size_t{1});
     const QString line = QString::fromStdString(e.w.play.stageLine(0));
-    QCOMPARE(line.left(14), QStringLiteral("16200305%1%2")
-                                .arg(moveLimit, 3, 10, QChar('0'))
-                                .arg(timeLimit, 3, 10, QChar('0')));
-    QCOMPARE(line.size(), 334);
-    for (int r = 0; r < quandor::MaxRows; ++r)
-        for (int c = 0; c < quandor::MaxCols; ++c)
-            QCOMPARE(line[14 + r * 20 + c].digitValue(), board[r][c]);
+    QCOMPARE(line.left(14), QStringLiteral("%1%2%3%4")
+                                    .arg(stage.height(), 2, 10, QChar('0'))
+                                    .arg(stage.width(), 2, 10, QChar('0'))
+                                    .arg(QStringLiteral("0305"))
+                                    .arg(moveLimit, 3, 10, QChar('0')) +
+                                QStringLiteral("%1").arg(timeLimit, 3, 10, QChar('0')));
+    QCOMPARE(line.size(), 14 + stage.width() * stage.height());
+    for (int r = 0; r < stage.height(); ++r)
+        for (int c = 0; c < stage.width(); ++c)
+            QCOMPARE(line[14 + r * stage.width() + c].digitValue(), board[r][c]);
 }
 
 void TestEditor::testPlayReturnsToTheStoredStage() {
@@ -509,11 +443,14 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     QCOMPARE(e.w.dlgSave->selectedFiles(), QStringList{path});
 
     const QString saved = dir.filePath(QStringLiteral("one.sdt"));
-    QVERIFY(answering([&] { e.w.mnuStageDataSaveClick(); }, saved).isEmpty());
+    // No play clears it within 7 moves; saved all the same, at its own size.
+    QCOMPARE(answering([&] { e.w.mnuStageDataSaveClick(); }, saved, QStringLiteral("保存する")),
+             QStringList{QStringLiteral("警告|制限手数7手以内ではクリア出来ません。\n"
+                                        "このまま保存しますか？")});
     std::vector<std::string> lines;
     QVERIFY(quandor::readStageFile(saved.toStdString(), lines));
     QCOMPARE(lines.size(), std::size_t{1});
-    QCOMPARE(lines[0].substr(0, 334), quandor::editorStageLine({16, 20, {5, 4}, 7, 120, expected}));
+    QCOMPARE(lines[0].substr(0, 134), quandor::stageLine({10, 12, {5, 4}, 7, 120, expected}));
     QCOMPARE(e.w.dlgOpen->selectedFiles(), QStringList{saved});
 }
 
@@ -571,6 +508,7 @@ void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
     const QString path = dir.filePath(QStringLiteral("missing/stage.sdt"));
     Editor e;
     e.show(quandor::editorStageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
+    e.solverUndecided();
     const std::vector<std::string> before = e.w.play.stages;
 
     QStringList seen;
@@ -640,6 +578,7 @@ void TestEditor::saveWritesTheEditedStageAsOneRecord() {
     e.w.updCountClick();
     e.w.updSecond->setPosition(999);
     e.w.updSecondClick();
+    e.solverUndecided();
 
     // Cancelled: nothing is written, but the stage is stored all the same.
     QVERIFY(answering([&] { e.w.mnuStageDataSaveClick(); }).isEmpty());

@@ -126,7 +126,7 @@ void TestHelp::menusAreNamedAsOnScreen() {
             ++captions;
         }
     }
-    QCOMPARE(captions, 18);
+    QCOMPARE(captions, 28);
 }
 
 void TestHelp::indexLeadsToTopic_data() {

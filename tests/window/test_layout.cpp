@@ -304,8 +304,13 @@ void TestLayout::menuBar() {
     QCOMPARE(w->mnuGame->title(), QStringLiteral("ｹﾞｰﾑ(&G)"));
     QCOMPARE(w->mnuHelp->title(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     QVERIFY(!w->menuBar()->isNativeMenuBar());
-    QCOMPARE(w->mnuFile->actions().size(), 5);
-    QVERIFY(w->mnuFile->actions()[3]->isSeparator());
+    QCOMPARE(w->mnuFile->actions().size(), 12);
+    QVERIFY(w->mnuFile->actions()[4]->isSeparator());
+    QVERIFY(w->mnuFile->actions()[10]->isSeparator());
+    QCOMPARE(w->mnuFile->actions()[9], w->mnuStagePack->menuAction());
+    QCOMPARE(w->mnuStagePack->title(), QStringLiteral("ｽﾃｰｼﾞﾊﾟｯｸ(&P)"));
+    QCOMPARE(w->mnuStagePack->actions(), (QList<QAction*>{w->mnuPackOpen, w->mnuPackReplace,
+                                                          w->mnuPackInsert, w->mnuPackDelete}));
     QCOMPARE(w->mnuGame->actions().size(), 6);
     QVERIFY(w->mnuGame->actions()[4]->isSeparator());
     QCOMPARE(w->mnuGame->actions()[5]->menu(), w->mnuZoom);
@@ -373,7 +378,25 @@ void TestLayout::menuItems_data() {
         << w->mnuStageDataOpen << w->mnuFile << 1 << "ｽﾃｰｼﾞﾃﾞｰﾀを開く(&O)..." << none << false;
     QTest::newRow("mnuStageDataSave")
         << w->mnuStageDataSave << w->mnuFile << 2 << "ｽﾃｰｼﾞﾃﾞｰﾀの保存(&S)..." << none << false;
-    QTest::newRow("mnuExit") << w->mnuExit << w->mnuFile << 4 << "終了(&X)" << none << false;
+    QTest::newRow("mnuStageCheck")
+        << w->mnuStageCheck << w->mnuFile << 3 << "ｽﾃｰｼﾞの検証(&V)..." << none << false;
+    QTest::newRow("mnuUndo") << w->mnuUndo << w->mnuFile << 5 << "元に戻す(&U)"
+                             << QKeySequence(Qt::CTRL | Qt::Key_Z) << false;
+    QTest::newRow("mnuRedo") << w->mnuRedo << w->mnuFile << 6 << "やり直し(&R)"
+                             << QKeySequence(Qt::CTRL | Qt::Key_Y) << false;
+    QTest::newRow("mnuClearBoard")
+        << w->mnuClearBoard << w->mnuFile << 7 << "盤面を空にする(&C)" << none << false;
+    QTest::newRow("mnuStageSize") << w->mnuStageSize << w->mnuFile << 8 << "ｽﾃｰｼﾞの大きさ(&Z)..."
+                                  << none << false;
+    QTest::newRow("mnuPackOpen") << w->mnuPackOpen << w->mnuStagePack << 0
+                                 << "ｽﾃｰｼﾞを選んで開く(&O)..." << none << false;
+    QTest::newRow("mnuPackReplace")
+        << w->mnuPackReplace << w->mnuStagePack << 1 << "元の位置に保存(&S)" << none << false;
+    QTest::newRow("mnuPackInsert")
+        << w->mnuPackInsert << w->mnuStagePack << 2 << "ｽﾃｰｼﾞを挿入・追加(&I)..." << none << false;
+    QTest::newRow("mnuPackDelete")
+        << w->mnuPackDelete << w->mnuStagePack << 3 << "ｽﾃｰｼﾞを削除(&D)..." << none << false;
+    QTest::newRow("mnuExit") << w->mnuExit << w->mnuFile << 11 << "終了(&X)" << none << false;
     QTest::newRow("mnuStart") << w->mnuStart << w->mnuGame << 0 << "ｽﾀｰﾄ(&S)"
                               << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
     QTest::newRow("mnuPause") << w->mnuPause << w->mnuGame << 1 << "ﾎﾟｰｽﾞ(&P)"

@@ -1,0 +1,156 @@
+// The editor's tools beyond the mouse and the arrows: undo and redo, emptying the board, the
+// stage's size, and limits typed in.
+#include "window/common.h"
+#include "window/mainwindow.h"
+#include "window/widgets.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+// The score panel's limit figures: three digits of 11 pixels, 17 high.
+constexpr QSize LimitFigureSize(3 * 11, 17);
+
+void setCancelText(QDialogButtonBox* buttons) {
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+}
+
+// Asks for the rows and columns of the stage; nothing when the user cancels.
+std::optional<QSize> askStageSize(QWidget* parent, const quandor::Stage& stage) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("ｽﾃｰｼﾞの大きさ"));
+    auto* rows = new QSpinBox(&dialog);
+    rows->setRange(1, quandor::MaxRows);
+    rows->setValue(stage.rows);
+    auto* cols = new QSpinBox(&dialog);
+    cols->setRange(1, quandor::MaxCols);
+    cols->setValue(stage.cols);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    setCancelText(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("縦(1～%1ﾏｽ)").arg(quandor::MaxRows), rows);
+    form->addRow(QStringLiteral("横(1～%1ﾏｽ)").arg(quandor::MaxCols), cols);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return QSize(cols->value(), rows->value());
+}
+
+// Asks for a limit in the range of its up-down control; nothing when the user cancels.
+std::optional<int> askLimit(QWidget* parent, const QString& name, int value) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(name);
+    dialog.setLabelText(QStringLiteral("%1を入力して下さい(%2～%3)")
+                            .arg(name)
+                            .arg(UpDown::Minimum)
+                            .arg(UpDown::Maximum));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(UpDown::Minimum, UpDown::Maximum);
+    dialog.setIntValue(value);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
+}
+
+// Undo or redo: the stage the history gives back takes the place of the one shown.
+void showFromHistory(TfmMainQuandor& w, std::optional<quandor::Stage> (quandor::EditHistory::*step)(
+                                            const quandor::Stage&)) {
+    if (!w.StageEditable())
+        return;
+    if (const auto stage = (w.editHistory.*step)(w.play.editedStage())) {
+        w.play.setEditedStage(*stage);
+        w.ShowEditedStage();
+    }
+}
+
+} // namespace
+
+// ---- Noting edits
+
+void TfmMainQuandor::NoteEdit(const quandor::Stage& before, quandor::EditKind kind) {
+    editHistory.record(before, kind);
+    SyncEditorItems();
+}
+
+void TfmMainQuandor::ReplaceEditedStage(const quandor::Stage& after, quandor::EditKind kind) {
+    const quandor::Stage before = play.editedStage();
+    if (after == before)
+        return;
+    play.setEditedStage(after);
+    NoteEdit(before, kind);
+    ShowEditedStage();
+}
+
+void TfmMainQuandor::SetLimit(quandor::EditKind kind, int value) {
+    const bool time = kind == quandor::EditKind::TimeLimit;
+    int& limit = time ? play.stage.timeLimit : play.stage.moveLimit;
+    if (limit == value)
+        return;
+    const quandor::Stage before = play.editedStage();
+    limit = value;
+    NoteEdit(before, kind);
+    (time ? updSecond : updCount)->setPosition(value);
+    DrawNumber(time ? TimeLimitPos : MoveLimitPos, value);
+}
+
+void TfmMainQuandor::SyncEditorItems() {
+    const bool on = StageEditable();
+    for (QAction* item :
+         {mnuStageCheck, mnuClearBoard, mnuStageSize, mnuPackOpen, mnuPackInsert, mnuPackDelete})
+        item->setEnabled(on);
+    mnuPackReplace->setEnabled(on && packStage >= 0);
+    mnuUndo->setEnabled(on && editHistory.canUndo());
+    mnuRedo->setEnabled(on && editHistory.canRedo());
+}
+
+// ---- Commands
+
+void TfmMainQuandor::mnuUndoClick() {
+    showFromHistory(*this, &quandor::EditHistory::undo);
+}
+
+void TfmMainQuandor::mnuRedoClick() {
+    showFromHistory(*this, &quandor::EditHistory::redo);
+}
+
+void TfmMainQuandor::mnuClearBoardClick() {
+    quandor::Stage cleared = play.editedStage();
+    cleared.board = {};
+    ReplaceEditedStage(cleared, quandor::EditKind::Clear);
+}
+
+void TfmMainQuandor::mnuStageSizeClick() {
+    const auto size = askStageSize(this, play.editedStage());
+    if (!size)
+        return;
+    quandor::Stage resized = play.editedStage();
+    quandor::resizeStage(resized, size->height(), size->width());
+    ReplaceEditedStage(resized, quandor::EditKind::Size);
+}
+
+// A double click on a limit's figure lets it be typed.
+void TfmMainQuandor::imgScoreDblClick(int x, int y) {
+    if (!StageEditable())
+        return;
+    for (const auto kind : {quandor::EditKind::TimeLimit, quandor::EditKind::MoveLimit}) {
+        const bool time = kind == quandor::EditKind::TimeLimit;
+        if (!QRect(time ? TimeLimitPos : MoveLimitPos, LimitFigureSize).contains(x, y))
+            continue;
+        const QString name = time ? QStringLiteral("制限時間") : QStringLiteral("制限手数");
+        const int limit = time ? play.stage.timeLimit : play.stage.moveLimit;
+        if (const auto value = askLimit(this, name, limit))
+            SetLimit(kind, *value);
+        return;
+    }
+}

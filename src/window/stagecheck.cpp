@@ -1,0 +1,182 @@
+// The editor's check of a stage: validated as a test play would be, then searched by the solver
+// on a worker thread while a dialog shows how far it got and lets the user stop it; and the
+// glance Save takes at whether the stage can be cleared at all.
+#include "core/stagecheck.h"
+
+#include "window/mainwindow.h"
+#include "window/seam.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const QString CheckCaption = QStringLiteral("ステージの検証");
+
+void showCheckBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, CheckCaption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+// The move limits on offer, as buttons; the one chosen, or nothing.
+std::optional<int> chooseLimit(QWidget* parent, const quandor::StageCheck& check, int limit) {
+    QMessageBox box(QMessageBox::Question, CheckCaption,
+                    QStringLiteral("最少%1手でクリア出来ますが、制限手数%2手ではクリア出来ません。"
+                                   "\n制限手数を変更しますか？")
+                        .arg(check.fewest)
+                        .arg(limit),
+                    QMessageBox::NoButton, parent);
+    std::vector<std::pair<QAbstractButton*, int>> offers;
+    for (const int offered : check.offeredLimits)
+        offers.emplace_back(
+            box.addButton(QStringLiteral("%1手にする").arg(offered), QMessageBox::AcceptRole),
+            offered);
+    box.setEscapeButton(box.addButton(QStringLiteral("変更しない"), QMessageBox::RejectRole));
+    box.exec();
+    for (const auto& [button, offered] : offers)
+        if (box.clickedButton() == button)
+            return offered;
+    return std::nullopt;
+}
+
+// While the stage is searched nothing may change it or start a play: the edits are refused and the
+// commands disabled as in a test play, the editor's tools with them.
+class CommandsHeld {
+public:
+    explicit CommandsHeld(TfmMainQuandor& w) : w(w) {
+        w.checking = true;
+        enable(false);
+    }
+    ~CommandsHeld() {
+        w.checking = false;
+        enable(true);
+    }
+    CommandsHeld(const CommandsHeld&) = delete;
+    CommandsHeld& operator=(const CommandsHeld&) = delete;
+
+private:
+    void enable(bool on) {
+        for (QAction* item : {w.mnuStageEdit, w.mnuStageDataOpen, w.mnuStageDataSave, w.mnuStart})
+            item->setEnabled(on);
+        w.SyncButtons();
+    }
+    TfmMainQuandor& w;
+};
+
+} // namespace
+
+void TfmMainQuandor::mnuStageCheckClick() {
+    const quandor::Stage stage = play.editedStage();
+    if (WarnOfProblem(quandor::stageProblem(stage)))
+        return;
+    std::optional<quandor::Solution> solution;
+    {
+        const CommandsHeld held(*this);
+        solution = SolveWithProgress(quandor::checkSearchStage(stage));
+    }
+    if (!solution)
+        return;
+    const quandor::StageCheck check = quandor::judgeCheck(stage, *solution);
+    switch (check.verdict) {
+    case quandor::CheckVerdict::WithinLimit: {
+        const QString fewest = QStringLiteral("最少%1手でクリア出来ます。\n").arg(check.fewest);
+        showCheckBox(this, QMessageBox::Information,
+                     fewest + (check.spare > 0
+                                   ? QStringLiteral("制限手数%1手まで%2手の余裕があります。")
+                                         .arg(stage.moveLimit)
+                                         .arg(check.spare)
+                                   : QStringLiteral("制限手数%1手ちょうどで、余裕はありません。")
+                                         .arg(stage.moveLimit)));
+        QStringList lines;
+        for (const std::string& line : check.solutionLines)
+            lines << QString::fromStdString(line);
+        ShowSolutionList(lines);
+        return;
+    }
+    case quandor::CheckVerdict::OverLimit:
+        if (const auto limit = chooseLimit(this, check, stage.moveLimit))
+            SetLimit(quandor::EditKind::MoveLimit, *limit);
+        return;
+    case quandor::CheckVerdict::NotWithinCap:
+        showCheckBox(this, QMessageBox::Warning,
+                     QStringLiteral("%1手以内ではクリア出来ません。").arg(check.searchedMoves));
+        return;
+    case quandor::CheckVerdict::Undecided:
+        showCheckBox(this, QMessageBox::Information,
+                     QStringLiteral("%1秒以内にクリア出来るかどうか判定出来ませんでした。")
+                         .arg(quandor::CheckSeconds));
+        return;
+    }
+}
+
+std::optional<quandor::Solution> TfmMainQuandor::SolveWithProgress(const quandor::Stage& stage) {
+    std::atomic<bool> cancel{false};
+    QProgressDialog progress(QStringLiteral("ステージを検証しています。"),
+                             QStringLiteral("キャンセル"), 0, 0, this);
+    progress.setWindowTitle(CheckCaption);
+    // Modal, so that the stage cannot be edited while it is searched.
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    // Cancel asks the search to stop; the dialog stays, holding the window, until it has.
+    disconnect(&progress, &QProgressDialog::canceled, &progress, &QProgressDialog::cancel);
+    connect(&progress, &QProgressDialog::canceled, &progress, [&] {
+        cancel = true;
+        progress.setLabelText(QStringLiteral("検証を中止しています。"));
+    });
+
+    quandor::SolveBudget budget;
+    budget.maxSeconds = quandor::CheckSeconds;
+    budget.cancel = &cancel;
+    // Called on the worker; the label is set on the window's thread, and not at all once the
+    // dialog has gone.
+    budget.progress = [&progress, &cancel](int moves, std::int64_t explored) {
+        QMetaObject::invokeMethod(
+            &progress,
+            [&progress, &cancel, moves, explored] {
+                if (!cancel)
+                    progress.setLabelText(
+                        QStringLiteral("ステージを検証しています。\n%1手以内を探索中 (%2局面)")
+                            .arg(moves)
+                            .arg(explored));
+            },
+            Qt::QueuedConnection);
+    };
+
+    quandor::Solution solution;
+    QEventLoop loop;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([&] { solution = seam.solve(stage, budget); }));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    progress.show();
+    loop.exec();
+    worker->wait();
+    if (cancel)
+        return std::nullopt;
+    return solution;
+}
+
+bool TfmMainQuandor::SaveCheckPasses() {
+    quandor::SolveBudget budget;
+    budget.maxSeconds = quandor::SaveCheckSeconds;
+    const quandor::Stage stage = play.editedStage();
+    if (!quandor::provedUnclearable(seam.solve(stage, budget)))
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),
+                    QStringLiteral("制限手数%1手以内ではクリア出来ません。\nこのまま保存しますか？")
+                        .arg(stage.moveLimit),
+                    QMessageBox::NoButton, this);
+    QAbstractButton* save = box.addButton(QStringLiteral("保存する"), QMessageBox::AcceptRole);
+    QPushButton* back = box.addButton(QStringLiteral("戻る"), QMessageBox::RejectRole);
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    return box.clickedButton() == save;
+}

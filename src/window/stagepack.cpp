@@ -1,0 +1,189 @@
+// Packs in the editor: any stage of a stage file opened by its number, the edited stage saved
+// back in its place or inserted or appended as a new stage, and a stage deleted. Each write
+// replaces the whole file at once, as Save does.
+#include "core/stagepack.h"
+
+#include "core/stagefile.h"
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Asks for a stage of the pack by its number, each shown with its size and limits; with
+// appendRow, a last row stands for a new stage after them all. The index chosen, or nothing.
+std::optional<int> chooseStage(QWidget* parent, const Lines& pack, const QString& prompt,
+                               bool appendRow) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("ステージの選択"));
+    auto* list = new QListWidget(&dialog);
+    int number = 0;
+    for (const auto& entry : quandor::packEntries(pack)) {
+        ++number;
+        auto* row = new QListWidgetItem(list);
+        if (!entry) {
+            row->setText(QStringLiteral("ステージ %1　形式に誤りがあります").arg(number));
+            row->setFlags(Qt::NoItemFlags);
+            continue;
+        }
+        row->setText(QStringLiteral("ステージ %1　%2×%3ﾏｽ　制限手数 %4　制限時間 %5")
+                         .arg(number)
+                         .arg(entry->rows)
+                         .arg(entry->cols)
+                         .arg(entry->moveLimit)
+                         .arg(entry->timeLimit));
+    }
+    if (appendRow)
+        list->addItem(QStringLiteral("（最後に追加）"));
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->flags() & Qt::ItemIsEnabled) {
+            list->setCurrentRow(row);
+            break;
+        }
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(prompt, &dialog));
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.resize(360, 300);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
+        return std::nullopt;
+    return list->currentRow();
+}
+
+} // namespace
+
+// ---- Reading and writing through the stage list, which keeps the edited stage
+
+std::optional<std::vector<std::string>> TfmMainQuandor::ReadPack(const QString& path) {
+    Lines kept = play.stages;
+    std::optional<Lines> pack;
+    if (LoadStageFile(path))
+        pack = play.stages;
+    play.stages = std::move(kept);
+    return pack;
+}
+
+bool TfmMainQuandor::WritePack(const QString& path, const std::vector<std::string>& pack) {
+    Lines kept = std::exchange(play.stages, pack);
+    const bool written = SaveStageFile(path);
+    play.stages = std::move(kept);
+    return written;
+}
+
+void TfmMainQuandor::RememberPack(const QString& path, int index) {
+    packPath = path;
+    packStage = index;
+    SyncEditorItems();
+}
+
+void TfmMainQuandor::ForgetPack() {
+    RememberPack({}, -1);
+}
+
+// ---- Commands
+
+namespace {
+
+// A stage of a pack chosen in the open dialog, chosen by its number.
+struct PackChoice {
+    QString path;
+    Lines pack;
+    int index = 0;
+};
+
+std::optional<PackChoice> chooseFromPack(TfmMainQuandor& w, const QString& prompt) {
+    const auto path = w.ChooseFileToOpen();
+    auto pack = path ? w.ReadPack(*path) : std::nullopt;
+    const auto index = pack ? chooseStage(&w, *pack, prompt, false) : std::nullopt;
+    if (!index)
+        return std::nullopt;
+    return PackChoice{*path, std::move(*pack), *index};
+}
+
+} // namespace
+
+void TfmMainQuandor::mnuPackOpenClick() {
+    const auto chosen = chooseFromPack(*this, QStringLiteral("開くステージを選んで下さい"));
+    if (!chosen)
+        return;
+    play.stages = {chosen->pack[static_cast<std::size_t>(chosen->index)]};
+    editHistory.clear();
+    ShowEditor();
+    RememberPack(chosen->path, chosen->index);
+}
+
+void TfmMainQuandor::mnuPackReplaceClick() {
+    if (packStage < 0 || !StoreEditedStage() || !SaveCheckPasses())
+        return;
+    auto pack = ReadPack(packPath);
+    if (!pack)
+        return;
+    if (!quandor::replaceStage(*pack, packStage, play.stageLine(0))) {
+        ShowError(QStringLiteral("ステージ %1 がありません。").arg(packStage + 1));
+        ForgetPack();
+        return;
+    }
+    WritePack(packPath, *pack);
+}
+
+void TfmMainQuandor::mnuPackInsertClick() {
+    if (!StoreEditedStage() || !SaveCheckPasses())
+        return;
+    const auto path = ChooseFileToSave();
+    if (!path)
+        return;
+    // A file that is not there yet becomes a pack of this one stage.
+    auto pack = QFileInfo::exists(*path) ? ReadPack(*path) : std::optional<Lines>(Lines{});
+    if (!pack)
+        return;
+    const auto index = chooseStage(
+        this, *pack, QStringLiteral("このステージの前に挿入します。ステージを選んで下さい"), true);
+    if (!index || !quandor::insertStage(*pack, *index, play.stageLine(0)) ||
+        !WritePack(*path, *pack))
+        return;
+    // The edited stage now stands there, to be saved back in its place.
+    RememberPack(*path, *index);
+}
+
+void TfmMainQuandor::mnuPackDeleteClick() {
+    auto chosen = chooseFromPack(*this, QStringLiteral("削除するステージを選んで下さい"));
+    if (!chosen)
+        return;
+    auto& [path, pack, index] = *chosen;
+    if (pack.size() == 1) {
+        ShowWarning(QStringLiteral("ステージが１つしかないので削除出来ません。"));
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
+                    QStringLiteral("ステージ %1 を削除しますか？").arg(index + 1),
+                    QMessageBox::NoButton, this);
+    QAbstractButton* yes = box.addButton(QStringLiteral("削除する"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole));
+    box.exec();
+    if (box.clickedButton() != yes || !quandor::deleteStage(pack, index) || !WritePack(path, pack))
+        return;
+    if (packStage >= 0 && QFileInfo(path) == QFileInfo(packPath)) {
+        if (const auto opened = quandor::openedAfterDelete(packStage, index))
+            packStage = *opened;
+        else
+            ForgetPack();
+    }
+}
