@@ -1,10 +1,10 @@
 #!/bin/sh
 # Checks the stage editor of the built program on a virtual screen, the way a user works it:
 # blocks and diamonds placed with mouse clicks (one of them a quick double click), the player
-# moved with the arrow keys, the limits set with the up-down arrows; the stage saved through the
-# save dialog by typing a path, its bytes checked; the editor emptied, the file opened again from
-# the name the open dialog proposes, and test-played: a hit moves a block, and giving up shows
-# the stage as saved again. The screenshots stay in SHOTS_DIR when one is given.
+# moved with the arrow keys, the limits set with the up-down arrows; the stage, which no play
+# clears within its limit, saved after Save's warning through the save dialog by typing a path,
+# its bytes checked; the editor emptied, the file opened again from the name the open dialog
+# proposes, and test-played: a hit moves a block, and giving up shows the stage as saved again. The screenshots stay in SHOTS_DIR when one is given.
 # Usage: scripts/check-editor.sh [BUILD_DIR] [SHOTS_DIR]    (BUILD_DIR defaults to ./build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -118,6 +118,12 @@ shoot "$shots/built.png"
 
 saved="$session_dir/built.sdt"
 menu_item s
+# No play clears the stage as built within its 3 moves: Save warns, and the stage is saved anyway
+# with the warning's other button (Tab from 戻る, which has the focus).
+warning=$(window_named '^警告$')
+[ -n "$warning" ] || fail "Save did not warn of a stage no play clears within its limit"
+xdotool windowfocus --sync "$warning" key Tab space
+sleep 0.5
 no_message_box "saving the stage as built"
 answer_file_dialog 'ｽﾃｰｼﾞﾃﾞｰﾀを保存' "$saved"
 [ -f "$saved" ] || fail "nothing saved at $saved"

@@ -27,11 +27,11 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
     emit mouseDown(event->button(), at.x(), at.y());
 }
 
+// The second press of a double click is a press like the first, and then a double click.
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    emit doubleClicked(at.x(), at.y());
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked(event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 // ---- UpDown

@@ -20,7 +20,7 @@ public:
 signals:
     // A mouse button went down at (x, y) of the picture.
     void mouseDown(Qt::MouseButton button, int x, int y);
-    // The left button was double-clicked at (x, y); its first press was a mouseDown.
+    // The left button was double-clicked at (x, y), after the mouseDown of each of its presses.
     void doubleClicked(int x, int y);
 
 protected:

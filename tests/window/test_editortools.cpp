@@ -6,6 +6,7 @@
 #include "support/modal.h"
 
 #include <QInputDialog>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <vector>
 
@@ -60,6 +61,7 @@ private slots:
     void shortcuts();
     void historyStartsAfreshAndWaitsOutAPlay();
     void sizeIsUsedByTheWholeEditor();
+    void aDoubleClickOnACellStepsItTwice();
     void aLimitCanBeTyped_data();
     void aLimitCanBeTyped();
 };
@@ -177,6 +179,17 @@ void TestEditorTools::sizeIsUsedByTheWholeEditor() {
     QVERIFY(e.w.StoreEditedStage());
     QCOMPARE(e.w.play.stageLine(0).substr(0, 14), std::string("08100709005060"));
     QCOMPARE(e.w.play.stageLine(0).size(), std::size_t{14 + 80});
+}
+
+// A widget gets a double click as a press, then a double-click event in place of the second press.
+void TestEditorTools::aDoubleClickOnACellStepsItTwice() {
+    Editor e;
+    const QPoint at(5 * CellSize + 3, 4 * CellSize + 3);
+    QTest::mouseClick(e.w.imgMain, Qt::LeftButton, {}, at);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, e.w.imgMain->mapToGlobal(at),
+                       Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(e.w.imgMain, &second);
+    QCOMPARE(e.w.play.stage.board[4][5], quandor::CellDiamond);
 }
 
 void TestEditorTools::aLimitCanBeTyped_data() {
