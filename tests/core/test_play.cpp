@@ -295,8 +295,9 @@ private slots:
         Stage stored;
         QCOMPARE(play.stages.size(), std::size_t(1));
         QVERIFY(parseStageLine(play.stages[0], stored));
-        QCOMPARE(stored.rows, MaxRows);
-        QCOMPARE(stored.cols, MaxCols);
+        // Stored at the stage's own size.
+        QCOMPARE(stored.rows, play.stage.rows);
+        QCOMPARE(stored.cols, play.stage.cols);
         QCOMPARE(stored.player, (Cell{5, 5}));
         QVERIFY(stored.board == play.stage.board);
     }
