@@ -28,7 +28,9 @@ constexpr const char* Usage = R"(usage: quandor-stages COMMAND FILE
 
 commands:
   dump FILE               print the stage lines read from FILE, one per line
-  check FILE              tell for every stage whether it can be played
+  check [--solve] FILE    tell for every stage whether it can be played; with --solve, also
+                          whether it can be cleared within its move limit and with how many
+                          moves to spare
   solve FILE [--stage N] [--max-seconds S]
                           find the fewest moves that clear every stage, or stage N only; give up
                           on a stage after S seconds
@@ -98,7 +100,21 @@ std::string problemOf(const std::string& line) {
     return {};
 }
 
-int check(const std::string& path) {
+// What the solver says of a playable stage's own move limit; empty when it can be cleared.
+std::string limitProblemOf(const std::string& line, std::string& verdict) {
+    Stage stage;
+    parseStageLine(line, stage);
+    const Solution solution = solveStage(stage);
+    if (solution.verdict != Verdict::Solved)
+        return "cannot be cleared within its move limit of " + std::to_string(stage.moveLimit);
+    const int spare = stage.moveLimit - static_cast<int>(solution.hits.size());
+    verdict = ", cleared in " + std::to_string(solution.hits.size()) + " of " +
+              std::to_string(stage.moveLimit) + " moves (" +
+              (spare == 0 ? "no moves" : std::to_string(spare)) + " to spare)";
+    return {};
+}
+
+int check(const std::string& path, bool solve) {
     std::vector<std::string> lines;
     if (!readOrComplain(path, lines))
         return 1;
@@ -108,8 +124,12 @@ int check(const std::string& path) {
     }
     int failures = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string problem = problemOf(lines[i]);
-        std::cout << "stage " << i + 1 << ": " << (problem.empty() ? "ok" : problem) << '\n';
+        std::string verdict;
+        std::string problem = problemOf(lines[i]);
+        if (problem.empty() && solve)
+            problem = limitProblemOf(lines[i], verdict);
+        std::cout << "stage " << i + 1 << ": " << (problem.empty() ? "ok" + verdict : problem)
+                  << '\n';
         failures += !problem.empty();
     }
     return failures == 0 ? 0 : 1;
@@ -500,9 +520,12 @@ int main(int argc, char* argv[]) {
             return usageError("build takes exactly SOURCE and OUT");
         return build(args[1], args[2]);
     }
+    if (command == "check" && args.size() == 3 && (args[1] == "--solve" || args[2] == "--solve"))
+        return check(args[1] == "--solve" ? args[2] : args[1], true);
     if (command != "dump" && command != "check")
         return usageError("unknown command '" + command + "'");
     if (args.size() != 2)
-        return usageError(command + " takes exactly one FILE");
-    return command == "dump" ? dump(args[1]) : check(args[1]);
+        return usageError(command + " takes exactly one FILE" +
+                          (command == "check" ? ", and optionally --solve" : ""));
+    return command == "dump" ? dump(args[1]) : check(args[1], false);
 }

@@ -125,6 +125,28 @@ private slots:
         QCOMPARE(check.out, QStringLiteral("stage 1: no move limit\n"));
     }
 
+    // --solve (before or after FILE) adds whether each playable stage can be cleared within its
+    // own move limit; one that cannot fails the check like a stage that cannot be played.
+    void checkSolveTellsTheLimit() {
+        // The diamond below the gap flies up against the block: a line in one move.
+        const std::string oneHit = "05060402003060"
+                                   "000000"
+                                   "001000"
+                                   "020200"
+                                   "002000"
+                                   "000000";
+        std::string twoDiamonds = playableLine();
+        twoDiamonds[PosCells - 1 + 6 + 1] = '0';
+        const QString path = fileOf({oneHit, playableLine(), twoDiamonds}, "limits.sdt");
+        const Run check = run({QStringLiteral("check"), QStringLiteral("--solve"), path});
+        QCOMPARE(check.exitCode, 1);
+        QCOMPARE(check.out, QStringLiteral("stage 1: ok, cleared in 1 of 3 moves (2 to spare)\n"
+                                           "stage 2: cannot be cleared within its move limit of 3\n"
+                                           "stage 3: 2 diamonds instead of 3\n"));
+        const QString good = fileOf({oneHit}, "good.sdt");
+        QCOMPARE(run({QStringLiteral("check"), good, QStringLiteral("--solve")}).exitCode, 0);
+    }
+
     // Neither blocks on a pipe nor reads an endless device: the game's own reader refuses both.
     void dumpAndCheckReadRegularFilesOnly_data() {
         QTest::addColumn<QString>("command");
