@@ -55,13 +55,6 @@ std::string stageLine(const Stage& stage) {
     return line;
 }
 
-std::string editorStageLine(const Stage& stage) {
-    Stage whole = stage;
-    whole.rows = MaxRows;
-    whole.cols = MaxCols;
-    return stageLine(whole);
-}
-
 bool parseStageLine(std::string_view line, Stage& target) {
     constexpr int anyValue = 1 << 30;
     if (!assign(line, PosRows, 2, 1, MaxRows, target.rows) ||

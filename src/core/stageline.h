@@ -28,9 +28,6 @@ std::string blankStageLine();
 // The line of a stage of rows x cols cells, each row as wide as the stage.
 std::string stageLine(const Stage& stage);
 
-// The editor's line: always 16 x 20, every cell of the board, whatever the stage's size.
-std::string editorStageLine(const Stage& stage);
-
 // Assigns the fields one by one, each right after its own conversion; on a failure the fields
 // assigned before it keep their new values and the rest keep their old ones. A header that cannot
 // describe a stage on the board (rows outside 1-16, columns outside 1-20, player off the stage)

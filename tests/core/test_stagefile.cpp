@@ -81,7 +81,7 @@ private slots:
         stage.board[0][0] = 1;
         stage.board[7][9] = 2;
         stage.board[15][19] = 2;
-        const std::string line = editorStageLine(stage);
+        const std::string line = stageLine(stage);
         const auto bytes = encodeStageFile({line});
         QVERIFY(bytes);
         QCOMPARE(bytes->size(), RecordSize);

@@ -118,29 +118,6 @@ private slots:
         if (valid)
             QCOMPARE(*field, value);
     }
-
-    // Also of a smaller stage opened from a file: the stored stage is always 16 x 20.
-    void editorLineCarriesEveryCell() {
-        Stage stage;
-        stage.rows = 5;
-        stage.cols = 6;
-        stage.player = {5, 3};
-        stage.moveLimit = 12;
-        stage.timeLimit = 90;
-        Board& board = stage.board;
-        board[0][0] = 1;
-        board[15][19] = 2;
-        const std::string line = editorStageLine(stage);
-        QCOMPARE(line.size(), std::size_t(334));
-        QVERIFY(line.starts_with("16200305012090"));
-        QCOMPARE(line[14], '1');
-        QCOMPARE(line.back(), '2');
-        Fields f;
-        QVERIFY(f.parse(line));
-        QVERIFY(f.board == board);
-        QCOMPARE(f.player.y, 3);
-        QCOMPARE(f.player.x, 5);
-    }
 };
 
 QTEST_APPLESS_MAIN(TestStageLine)

@@ -285,7 +285,7 @@ void TestEditor::limitControlsStopAtTheirEnds() {
     Editor e;
     // The other limit sits at the other end, so a click on the wrong control shows.
     const int other = before == 0 ? 999 : 0;
-    e.show(quandor::editorStageLine(
+    e.show(quandor::stageLine(
         {16, 20, {0, 0}, timeLimit ? other : before, timeLimit ? before : other, Board{}}));
     UpDown* control = timeLimit ? e.w.updSecond : e.w.updCount;
     QCOMPARE(control->position(), before);
@@ -417,10 +417,9 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     Board first{};
     first[2][2] = first[2][3] = first[6][8] = quandor::CellDiamond;
     first[9][11] = quandor::CellBlock;
-    QVERIFY(
-        writeAll(path, stageFile({quandor::stageLine({10, 12, {5, 4}, 7, 120, first}),
-                                  quandor::editorStageLine({16, 20, {0, 0}, 1, 1, PlayableBoard}),
-                                  quandor::blankStageLine()})));
+    QVERIFY(writeAll(path, stageFile({quandor::stageLine({10, 12, {5, 4}, 7, 120, first}),
+                                      quandor::stageLine({16, 20, {0, 0}, 1, 1, PlayableBoard}),
+                                      quandor::blankStageLine()})));
 
     Editor e;
     e.click(15, 12); // beyond the stage about to be opened
@@ -461,8 +460,8 @@ void TestEditor::openedStagesSizeTheBoard() {
     const QString small = dir.filePath(QStringLiteral("small.sdt"));
     const QString full = dir.filePath(QStringLiteral("full.sdt"));
     QVERIFY(writeAll(small, stageFile({quandor::stageLine({5, 7, {0, 0}, 5, 60, Board{}})})));
-    QVERIFY(writeAll(
-        full, stageFile({quandor::editorStageLine({16, 20, {0, 0}, 5, 60, PlayableBoard})})));
+    QVERIFY(
+        writeAll(full, stageFile({quandor::stageLine({16, 20, {0, 0}, 5, 60, PlayableBoard})})));
     Editor e;
     const QList<QPair<QString, QSize>> opened{{small, {7, 5}}, {small, {7, 5}}, {full, {20, 16}}};
     for (const auto& [path, cells] : opened) {
@@ -507,7 +506,7 @@ void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/stage.sdt"));
     Editor e;
-    e.show(quandor::editorStageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
+    e.show(quandor::stageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
     e.solverUndecided();
     const std::vector<std::string> before = e.w.play.stages;
 
@@ -621,7 +620,7 @@ void TestEditor::failedSaveKeepsWhatWasThere() {
     if (!previous.isEmpty())
         QVERIFY(writeAll(path, previous));
     Editor e;
-    e.show(quandor::editorStageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
+    e.show(quandor::stageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
 
     // Below one record, so that writing over the file fails even for root.
     std::optional<FileSizeLimit> limit;

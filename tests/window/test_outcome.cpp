@@ -194,7 +194,7 @@ void TestOutcome::clearingStage3Of10() {
 void TestOutcome::testPlayCleared() {
     Play play;
     play.w.mnuStageEdit->trigger();
-    play.w.play.stages = {quandor::editorStageLine({16, 20, {3, 5}, 1, 60, OneHitWin})};
+    play.w.play.stages = {quandor::stageLine({16, 20, {3, 5}, 1, 60, OneHitWin})};
     play.w.ShowEditor();
     play.w.mnuStartClick();
     QVERIFY(play.w.play.playing);

@@ -37,7 +37,7 @@ const char PrintStagePath[] = "--print-stage-path";
 const char SaveTo[] = "--save-to";
 const char* const ChildModes[] = {StartAndExit, UseDialogs, PrintStagePath, SaveTo};
 
-const std::string Stage = quandor::editorStageLine({16, 20, {3, 2}, 5, 60, quandor::Board{}});
+const std::string Stage = quandor::stageLine({16, 20, {3, 2}, 5, 60, quandor::Board{}});
 
 // Root may write anywhere, so the checks of permissions run as this user when the test is root.
 constexpr uid_t Nobody = 65534;
