@@ -89,21 +89,33 @@ stop_quandor
 echo "== 表示倍率 › 3倍 in the ｹﾞｰﾑ menu"
 zoom=1
 start_quandor "$build/quandor" "$stage"
-press alt+g
-sleep 0.3
-press z
-sleep 0.3
-press 3
 # The program starts again in the same process, with a new window (which X may give the old id).
+restarted_at_3x() {
+    for _ in $(seq 50); do
+        quandor_window=$(xdotool search --onlyvisible --name '^Quandor$' 2>/dev/null | head -n 1 || :)
+        if [ -n "$quandor_window" ] &&
+            xdotool getwindowgeometry "$quandor_window" 2>/dev/null | grep -q 'Geometry: 1920x'; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+# A loaded machine may open a menu after the next key has gone: the menus are walked again, from
+# closed, until the choice is made.
 restarted=no
-for _ in $(seq 100); do
-    quandor_window=$(xdotool search --onlyvisible --name '^Quandor$' 2>/dev/null | head -n 1 || :)
-    if [ -n "$quandor_window" ] &&
-        xdotool getwindowgeometry "$quandor_window" 2>/dev/null | grep -q 'Geometry: 1920x'; then
+for wait in 0.3 1 2; do
+    press alt+g
+    sleep "$wait"
+    press z
+    sleep "$wait"
+    press 3
+    if restarted_at_3x; then
         restarted=yes
         break
     fi
-    sleep 0.1
+    press Escape Escape Escape
+    sleep "$wait"
 done
 [ "$restarted" = yes ] || fail "choosing 3倍 did not start the program again at 3x"
 kill -0 "$quandor_pid" || fail "the program did not start again in its own process"
