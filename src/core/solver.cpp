@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -215,7 +214,19 @@ class LineBound {
 
 public:
     LineBound(const Board& board, int rows, int cols)
-        : board_(board), rows_(rows), cols_(cols), lines_(possibleLines(rows, cols)) {}
+        : board_(board), rows_(rows), cols_(cols), lines_(possibleLines(rows, cols)) {
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x)
+                refresh({x, y});
+    }
+
+    // Takes note of a cell the search changed on the board.
+    void refresh(Cell c) {
+        const bool block = holdsBlock(c);
+        setBit(rowBlocks_, c, block);
+        std::uint32_t& column = colBlocks_[c.x];
+        column = (column & ~(1u << c.y)) | static_cast<std::uint32_t>(block) << c.y;
+    }
 
     // The lines that the diamonds' flights alone leave within moves, fewest flights first. The
     // board does not count: grey hits keep one shortlist.
@@ -333,6 +344,29 @@ public:
             lineInReach(near.entry, diamonds, moves, &near.nearing);
             near.nearingKnown = true;
         }
+    }
+
+    // For a position none of whose near lines is in reach within moves: the cells whose emptying
+    // (crossed) or filling (stops) may bring one within reach. A grey hit that empties none of
+    // the one and lands on none of the other keeps every line out of reach (reachableAfter).
+    // False when a near line is in reach, or the near lines are not known.
+    bool nearingCells(Before& before, const std::vector<Cell>& diamonds, int moves,
+                      Reads& cells) const {
+        if (!before.known || std::any_of(before.near.begin(), before.near.end(),
+                                         [](const Near& near) { return near.inReach; }))
+            return false;
+        cells = {};
+        for (Near& near : before.near) {
+            if (!near.nearingKnown) {
+                lineInReach(near.entry, diamonds, moves, &near.nearing);
+                near.nearingKnown = true;
+            }
+            for (int r = 0; r < rows_; ++r) {
+                cells.crossed[r] |= near.nearing.crossed[r];
+                cells.stops[r] |= near.nearing.stops[r];
+            }
+        }
+        return true;
     }
 
     // The near lines of a position with moves + 1 left, out of its shortlist for them.
@@ -620,6 +654,25 @@ private:
         }
     }
 
+    // Calls visit with the index of each block on the cells after from up to to, which share a
+    // row or a column.
+    template <class Visit> void eachBlockAfter(Cell from, Cell to, Visit visit) const {
+        const auto span = [](int a, int b) { // the bits from a to b, b >= a - 1
+            return ((2u << b) - 1) & ~((1u << a) - 1);
+        };
+        if (from.y == to.y) {
+            const std::uint32_t on =
+                from.x < to.x ? span(from.x + 1, to.x) : span(to.x, from.x - 1);
+            for (std::uint32_t bits = rowBlocks_[to.y] & on; bits != 0; bits &= bits - 1)
+                visit(to.y * cols_ + std::countr_zero(bits));
+        } else {
+            const std::uint32_t on =
+                from.y < to.y ? span(from.y + 1, to.y) : span(to.y, from.y - 1);
+            for (std::uint32_t bits = colBlocks_[to.x] & on; bits != 0; bits &= bits - 1)
+                visit(std::countr_zero(bits) * cols_ + to.x);
+        }
+    }
+
     // Adds what a straight flight from one cell to another needs.
     // mayHold: the cells where a diamond may stand beside where they stand now.
     void addNeeds(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
@@ -634,10 +687,10 @@ private:
             needs.possible = false;
         else
             clear(behind);
-        for (Cell c = from; c != to && !done();) {
-            c = neighbour(c, d);
-            clear(c);
-        }
+        eachBlockAfter(from, to, [&](int cell) {
+            if (!done() && needs.clears < static_cast<int>(needs.clear.size()))
+                needs.clear[static_cast<std::size_t>(needs.clears++)] = cell;
+        });
         const Cell stop = neighbour(to, d);
         if (!done() && onStage(stop) && at(stop) == CellEmpty && !isSet(mayHold, stop) &&
             needs.fills < static_cast<int>(needs.fill.size()))
@@ -649,11 +702,10 @@ private:
     // may stop the diamond already: off the stage, occupied, or a place for a diamond.
     void addNeedsAlong(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
         const int d = directionOf(from, to);
-        for (Cell c = from; c != to;) {
-            c = neighbour(c, d);
-            if (holdsBlock(c) && needs.clears < static_cast<int>(needs.clear.size()))
-                needs.clear[static_cast<std::size_t>(needs.clears++)] = indexOf(c);
-        }
+        eachBlockAfter(from, to, [&](int cell) {
+            if (needs.clears < static_cast<int>(needs.clear.size()))
+                needs.clear[static_cast<std::size_t>(needs.clears++)] = cell;
+        });
         const auto mayStop = [&](Cell c) {
             return !onStage(c) || at(c) != CellEmpty || isSet(mayHold, c);
         };
@@ -768,12 +820,12 @@ private:
     // chosen: for each diamond, the index of its way in needs, or Neither.
     int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
                      const std::array<int, 3>& lineBlocks, int blocked, int above) const {
-        std::bitset<MaxRows * MaxCols> cleared; // the line's cells to clear, then the ways'
+        std::array<int, 3 + 3 * MostClears> cleared; // the line's cells to clear, then the ways'
         int clears = 0;
         const auto clear = [&](int cell) {
-            const auto i = static_cast<std::size_t>(cell);
-            clears += !cleared[i];
-            cleared[i] = true;
+            if (std::find(cleared.begin(), cleared.begin() + clears, cell) ==
+                cleared.begin() + clears)
+                cleared[static_cast<std::size_t>(clears++)] = cell;
         };
         std::array<int, 3 * 2> fill; // the first fills are set
         int fills = 0;
@@ -851,6 +903,10 @@ private:
     int rows_;
     int cols_;
     std::vector<Line> lines_;
+    // The cells holding a block that is not a diamond, as the board stands: a bit a cell by
+    // row, and by column.
+    CellBits rowBlocks_{};
+    std::array<std::uint32_t, MaxCols> colBlocks_{};
 };
 /* ---- Turning the hits found into presses */
 
@@ -1122,26 +1178,46 @@ private:
         CellBits diamonds{};
         for (const Cell c : diamonds_)
             setBit(diamonds, c, true);
+        CellBits greys{};
+        for (int y = 0; y < rows_; ++y)
+            greys[y] = stage & ~empty[y] & ~diamonds[y];
+        // The grey blocks worth hitting each way: none when no move is left after, and only those
+        // that may bring a line within reach (hittable) when none is in reach yet. The others are
+        // hits the bound cuts, so they leave some play unsearched.
+        std::array<CellBits, 4> greyTargets{};
+        greyTargets.fill(greys);
+        if (movesLeft == 0)
+            greyTargets = {};
+        else if (LineBound::Reads nearing;
+                 bound_.nearingCells(before, diamonds_, movesLeft, nearing))
+            greyTargets = hittable(greys, empty, nearing);
+        // The cells of the region facing a block that way.
+        const auto facing = [&](const CellBits& blocks, int y, int d) -> std::uint32_t {
+            if (d == DirDown)
+                return y + 1 < rows_ ? blocks[y + 1] : 0;
+            if (d == DirUp)
+                return y > 0 ? blocks[y - 1] : 0;
+            return d == DirLeft ? blocks[y] << 1 & stage : blocks[y] >> 1;
+        };
         for (const bool diamondHits : {true, false}) {
-            CellBits blocks{};
-            for (int y = 0; y < rows_; ++y)
-                blocks[y] = diamondHits ? diamonds[y] : stage & ~empty[y] & ~diamonds[y];
+            const CellBits& blocks = diamondHits ? diamonds : greys;
             for (int y = 0; y < rows_; ++y) {
                 for (int d = 0; d < 4; ++d) {
-                    std::uint32_t facing = 0; // the cells of the region facing a block that way
-                    if (d == DirDown && y + 1 < rows_)
-                        facing = blocks[y + 1];
-                    else if (d == DirUp && y > 0)
-                        facing = blocks[y - 1];
-                    else if (d == DirLeft)
-                        facing = blocks[y] << 1 & stage;
-                    else if (d == DirRight)
-                        facing = blocks[y] >> 1;
-                    for (std::uint32_t bits = region[y] & facing; bits != 0; bits &= bits - 1) {
+                    const std::uint32_t worth =
+                        diamondHits ? ~0u : facing(greyTargets[static_cast<std::size_t>(d)], y, d);
+                    for (std::uint32_t bits = region[y] & facing(blocks, y, d); bits != 0;
+                         bits &= bits - 1) {
                         const Cell player{std::countr_zero(bits), y};
+                        const bool skipped = (worth >> player.x & 1) == 0;
+                        if (skipped && cut_)
+                            continue;
                         const HitPlan plan = planHit(stage_, player, d);
                         if (!plan.changesBoard())
                             continue;
+                        if (skipped) {
+                            cut_ = true;
+                            continue;
+                        }
                         after = key;
                         const Outcome outcome =
                             tryHit(plan, player, after, region, empty, made, movesLeft, before);
@@ -1154,6 +1230,33 @@ private:
         return Outcome::Open;
     }
 
+    // The grey blocks that, hit each way, empty a cell of nearing.crossed or land on a cell of
+    // nearing.stops: a block lands on an empty cell when the cells between are empty and the
+    // cell beyond is not.
+    std::array<CellBits, 4> hittable(const CellBits& greys, const CellBits& empty,
+                                     const LineBound::Reads& nearing) const {
+        std::array<CellBits, 4> hits{};
+        for (int y = 0; y < rows_; ++y)
+            for (CellBits& way : hits)
+                way[y] = greys[y] & nearing.crossed[y];
+        for (int y = 0; y < rows_; ++y) {
+            for (std::uint32_t bits = nearing.stops[y] & empty[y]; bits != 0; bits &= bits - 1) {
+                const Cell stop{std::countr_zero(bits), y};
+                for (int d = 0; d < 4; ++d) {
+                    const Cell beyond = neighbour(stop, d);
+                    if (stage_.inside(beyond) && isSet(empty, beyond))
+                        continue;
+                    Cell from = neighbour(stop, d ^ 1);
+                    while (stage_.inside(from) && isSet(empty, from))
+                        from = neighbour(from, d ^ 1);
+                    if (stage_.inside(from) && isSet(greys, from))
+                        setBit(hits[static_cast<std::size_t>(d)], from, true);
+                }
+            }
+        }
+        return hits;
+    }
+
     // Makes the hit, searches on from there and takes it back.
     Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
                    const CellBits& empty, int made, int movesLeft, LineBound::Before& before) {
@@ -1163,6 +1266,8 @@ private:
         if (!diamondHit && before.known)
             bound_.prepare(before, diamonds_, movesLeft, plan.target, landing);
         applyHit(board_, plan);
+        bound_.refresh(plan.target);
+        bound_.refresh(landing);
         if (diamondHit)
             moveDiamond(plan.target, landing);
         Outcome outcome = Outcome::Open;
@@ -1196,6 +1301,8 @@ private:
             moveDiamond(landing, plan.target);
         board_[landing.y][landing.x] = CellEmpty;
         board_[plan.target.y][plan.target.x] = value;
+        bound_.refresh(landing);
+        bound_.refresh(plan.target);
         return outcome;
     }
 
