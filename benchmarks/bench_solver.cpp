@@ -128,43 +128,53 @@ std::vector<Named> openStages() {
     };
 }
 
-// Crowded 16 x 20 boards as a designer might draw them: grey blocks anywhere, three diamonds on
-// inner cells, the player on a free cell. Boards lined up at the start are drawn again.
+// A crowded 16 x 20 board as a designer might draw it: grey blocks anywhere, three diamonds on
+// inner cells, the player on a free cell. A board lined up at the start is drawn again.
+Named randomStage(int blocks, int moveLimit, unsigned seed) {
+    std::mt19937 random(seed * 1000 + static_cast<unsigned>(blocks * 10 + moveLimit));
+    Stage stage;
+    stage.moveLimit = moveLimit;
+    bool won = true;
+    while (won) {
+        std::vector<Cell> cells;
+        for (int y = 0; y < MaxRows; ++y)
+            for (int x = 0; x < MaxCols; ++x)
+                cells.push_back({x, y});
+        std::shuffle(cells.begin(), cells.end(), random);
+        std::stable_partition(cells.begin(), cells.end(), [](Cell c) {
+            return c.x > 0 && c.y > 0 && c.x < MaxCols - 1 && c.y < MaxRows - 1;
+        });
+        stage.board = {};
+        for (std::size_t i = 0; i < 3; ++i)
+            stage.board[cells[i].y][cells[i].x] = CellDiamond;
+        std::shuffle(cells.begin() + 3, cells.end(), random);
+        const auto count = static_cast<std::size_t>(blocks);
+        for (std::size_t i = 3; i < count + 3; ++i)
+            stage.board[cells[i].y][cells[i].x] = CellBlock;
+        stage.player = cells[count + 3];
+        won = false;
+        checkBoard(stage, 0, won);
+    }
+    return {"random/b" + std::to_string(blocks) + "/l" + std::to_string(moveLimit) + "/" +
+                std::to_string(seed),
+            stage};
+}
+
 std::vector<Named> randomStages() {
     std::vector<Named> stages;
-    for (const int blocks : {20, 40, 60}) {
-        for (const int moveLimit : {6, 8, 10}) {
-            for (unsigned seed = 1; seed <= 5; ++seed) {
-                std::mt19937 random(seed * 1000 + static_cast<unsigned>(blocks * 10 + moveLimit));
-                Stage stage;
-                stage.moveLimit = moveLimit;
-                bool won = true;
-                while (won) {
-                    std::vector<Cell> cells;
-                    for (int y = 0; y < MaxRows; ++y)
-                        for (int x = 0; x < MaxCols; ++x)
-                            cells.push_back({x, y});
-                    std::shuffle(cells.begin(), cells.end(), random);
-                    std::stable_partition(cells.begin(), cells.end(), [](Cell c) {
-                        return c.x > 0 && c.y > 0 && c.x < MaxCols - 1 && c.y < MaxRows - 1;
-                    });
-                    stage.board = {};
-                    for (std::size_t i = 0; i < 3; ++i)
-                        stage.board[cells[i].y][cells[i].x] = CellDiamond;
-                    std::shuffle(cells.begin() + 3, cells.end(), random);
-                    const auto count = static_cast<std::size_t>(blocks);
-                    for (std::size_t i = 3; i < count + 3; ++i)
-                        stage.board[cells[i].y][cells[i].x] = CellBlock;
-                    stage.player = cells[count + 3];
-                    won = false;
-                    checkBoard(stage, 0, won);
-                }
-                stages.push_back({"random/b" + std::to_string(blocks) + "/l" +
-                                      std::to_string(moveLimit) + "/" + std::to_string(seed),
-                                  stage});
-            }
-        }
-    }
+    for (const int blocks : {20, 40, 60})
+        for (const int moveLimit : {6, 8, 10})
+            for (unsigned seed = 1; seed <= 5; ++seed)
+                stages.push_back(randomStage(blocks, moveLimit, seed));
+    // The slowest of 180 boards drawn with seeds up to 60: where the solver still falls short.
+    struct Seed {
+        int blocks;
+        int moveLimit;
+        unsigned seed;
+    };
+    for (const Seed hard : {Seed{40, 8, 19}, Seed{60, 8, 22}, Seed{60, 8, 51}, Seed{60, 8, 56},
+                            Seed{60, 10, 6}, Seed{60, 10, 24}})
+        stages.push_back(randomStage(hard.blocks, hard.moveLimit, hard.seed));
     return stages;
 }
 
