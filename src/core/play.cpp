@@ -12,7 +12,7 @@ std::string Play::stageLine(int number) const {
                : std::string();
 }
 
-bool Play::beginStage() {
+Play::Begin Play::beginStage() {
     direction = DirDown;
     elapsed = 0;
     moveCount = 0;
@@ -21,10 +21,12 @@ bool Play::beginStage() {
     stage.player = player;
     const bool parsed = parseStageLine(stageLine(stageNo), stage);
     player = stage.player;
-    const bool begun = parsed && playerCellFree(stage);
+    const Begin begun = !parsed                  ? Begin::FormatError
+                        : !playerCellFree(stage) ? Begin::PlayerOnOccupiedCell
+                                                 : Begin::Begun;
     // Outside a play the editor shows its stage, which leaves the stage to retry alone.
     if (playing)
-        retryStageNo = begun ? std::optional(stageNo) : std::nullopt;
+        retryStageNo = begun == Begin::Begun ? std::optional(stageNo) : std::nullopt;
     return begun;
 }
 

@@ -63,10 +63,11 @@ public:
     std::string stageLine(int number) const;
 
     // Puts stage stageNo on the board, the player on its start facing down, nothing counted yet.
-    // False when its line does not parse or the player starts on an occupied cell; the fields the
-    // line did give keep their new values, the others (the player's too) their old ones. During a
+    // When its line does not parse or the player starts on an occupied cell, the fields the line
+    // did give keep their new values, the others (the player's too) their old ones. During a
     // play, the stage begun is the one Retry restarts.
-    bool beginStage();
+    enum class Begin { Begun, FormatError, PlayerOnOccupiedCell };
+    Begin beginStage();
 
     // Retry is there during a play, unless it is paused (like giving up), and after a play that
     // a dead end, a time-out or giving up ended.

@@ -301,11 +301,9 @@ bool playOne(int number, const std::vector<std::string>& lines, const std::vecto
     Play play;
     play.stages = lines;
     play.stageNo = number - 1;
-    if (!play.beginStage()) {
-        Stage parsed;
+    if (const Play::Begin begun = play.beginStage(); begun != Play::Begin::Begun) {
         std::cout << "stage " << number << ": "
-                  << (parseStageLine(play.stageLine(number - 1), parsed) ? PlayerOnOccupiedCell
-                                                                         : FormatError)
+                  << (begun == Play::Begin::FormatError ? FormatError : PlayerOnOccupiedCell)
                   << '\n';
         return false;
     }

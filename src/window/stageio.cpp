@@ -17,7 +17,7 @@
 #include <vector>
 
 bool TfmMainQuandor::ParseStage() {
-    if (!play.beginStage()) {
+    if (play.beginStage() != quandor::Play::Begin::Begun) {
         ShowError(QStringLiteral("ステージデータの形式に誤りがあります。"));
         return false;
     }

@@ -17,8 +17,8 @@ Play playing(const std::vector<Stage>& stages) {
     Play play;
     for (const Stage& stage : stages)
         play.stages.push_back(stageLine(stage));
-    const bool begun = play.beginStage();
-    Q_ASSERT(begun);
+    const Play::Begin begun = play.beginStage();
+    Q_ASSERT(begun == Play::Begin::Begun);
     play.playing = true;
     play.startClock(0);
     return play;
@@ -79,7 +79,7 @@ private slots:
         play.press(DirUp);
         play.moveCount = 4;
         play.elapsed = 9;
-        QVERIFY(play.beginStage());
+        QCOMPARE(play.beginStage(), Play::Begin::Begun);
         QCOMPARE(play.player, (Cell{4, 2}));
         QCOMPARE(play.direction, DirDown);
         QCOMPARE(play.moveCount, 0);
@@ -101,25 +101,25 @@ private slots:
         play.stages.push_back(stageLine(onBlock));
 
         play.stageNo = 1;
-        QVERIFY(!play.beginStage());
+        QCOMPARE(play.beginStage(), Play::Begin::FormatError);
         QCOMPARE(play.stage.rows, 8);
         QCOMPARE(play.stage.cols, 6);
         QCOMPARE(play.player, (Cell{4, 1}));
 
         play.stageNo = 2;
-        QVERIFY(!play.beginStage());
+        QCOMPARE(play.beginStage(), Play::Begin::FormatError);
         QCOMPARE(play.stage.cols, 9);
         QCOMPARE(play.player, (Cell{0, 0}));
         QCOMPARE(play.stage.moveLimit, 7);
         QCOMPARE(play.stage.timeLimit, 90);
 
         play.stageNo = 3;
-        QVERIFY(!play.beginStage());
+        QCOMPARE(play.beginStage(), Play::Begin::PlayerOnOccupiedCell);
         QCOMPARE(play.stage.moveLimit, 5);
         QCOMPARE(play.stage.at({4, 2}), CellBlock);
 
         play.stageNo = 4; // past the end: an empty line
-        QVERIFY(!play.beginStage());
+        QCOMPARE(play.beginStage(), Play::Begin::FormatError);
     }
 
     void pressTurnsAndSteps() {
@@ -343,7 +343,7 @@ private slots:
             return;
         QVERIFY(!play.clockRunning);
         play.playing = true;
-        QVERIFY(play.beginStage());
+        QCOMPARE(play.beginStage(), Play::Begin::Begun);
         QCOMPARE(play.moveCount, 0);
         QCOMPARE(play.player, (Cell{1, 0}));
         QCOMPARE(play.stage.at({0, 0}), CellBlock);

@@ -48,7 +48,7 @@ Solved solveDrawn(const QStringList& rows, int moveLimit) {
 QStringList replay(const Stage& stage, const std::vector<int>& keys, bool& won) {
     Play play;
     play.stages = {stageLine(stage)};
-    if (!play.beginStage())
+    if (play.beginStage() != Play::Begin::Begun)
         return {QStringLiteral("a stage the game refuses")};
     play.playing = true;
     QStringList lines;
