@@ -768,7 +768,8 @@ private:
         }
         int fewest = 3 + blocked;
         choices.each([&](const std::array<int, 3>& chosen) {
-            fewest = std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest));
+            if (leastExtraMoves(taken, chosen, blocked) < fewest)
+                fewest = std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest));
             return fewest <= allowed;
         });
         return fewest;
@@ -795,6 +796,8 @@ private:
         }
         int fewest = allowed + 2;
         choices.each([&](const std::array<int, 3>& chosen) {
+            if (leastExtraMoves(taken, chosen, blocked) > allowed + 1)
+                return false;
             const int extra = extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2);
             fewest = std::min(fewest, extra);
             for (std::size_t k = 0; extra <= allowed + 1 && k < 3; ++k) {
@@ -814,6 +817,26 @@ private:
             return false;
         });
         return fewest;
+    }
+
+    // A floor under extraMovesOf, cheap enough to pass over most choices without it: the flights
+    // beyond the diamonds' numbers, and the most cells to clear that one way or the line holds.
+    static int leastExtraMoves(const std::array<const Ways*, 3>& taken,
+                               const std::array<int, 3>& chosen, int blocked) {
+        int offFlights = 0;
+        int clears = blocked;
+        for (std::size_t j = 0; j < 3; ++j) {
+            const int flights = taken[j]->flights;
+            if (flights == 0)
+                continue;
+            if (chosen[j] == Neither) {
+                offFlights += flights == 1 ? 2 : 1;
+                continue;
+            }
+            offFlights += flights == 1 && chosen[j] == 1 ? 1 : 0;
+            clears = std::max(clears, taken[j]->needs[static_cast<std::size_t>(chosen[j])].clears);
+        }
+        return offFlights + clears;
     }
 
     // The extra moves of one choice of ways, or above when they are not fewer.
