@@ -5,7 +5,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdlib>
-#include <string_view>
+#include <optional>
 #include <unordered_map>
 
 namespace quandor {
@@ -206,6 +206,105 @@ std::vector<Line> possibleLines(int rows, int cols) {
 int flightsBetween(Cell from, Cell to) {
     return from == to ? 0 : from.x == to.x || from.y == to.y ? 1 : 2;
 }
+
+/* ---- Tables of whole keys */
+
+// Words kept by keys of words, the keys kept whole, so that two keys are never taken for one.
+class KeyTable {
+public:
+    using Key = std::vector<std::uint32_t>;
+
+    // The word kept for the key, or nothing. The pointer holds until the next add.
+    std::uint32_t* find(const Key& key) {
+        const std::uint64_t stored = slots_[slotOf(key, hash(key.data(), key.size()))];
+        return stored == 0 ? nullptr : &words_[(stored & 0xffffffff) + key.size()];
+    }
+
+    // Keeps a word for a key not kept yet.
+    void add(const Key& key, std::uint32_t word) {
+        if (2 * (kept_ + 1) > slots_.size())
+            grow();
+        const std::uint64_t h = hash(key.data(), key.size());
+        slots_[slotOf(key, h)] = tag(h) | (words_.size() + 1);
+        words_.push_back(static_cast<std::uint32_t>(key.size()));
+        words_.insert(words_.end(), key.begin(), key.end());
+        words_.push_back(word);
+        ++kept_;
+    }
+
+    std::size_t size() const { return kept_; }
+    std::size_t words() const { return words_.size(); }
+
+    void clear() {
+        words_.clear();
+        std::fill(slots_.begin(), slots_.end(), 0);
+        kept_ = 0;
+    }
+
+private:
+    static std::uint64_t hash(const std::uint32_t* key, std::size_t size) {
+        std::uint64_t h = 0x9e3779b97f4a7c15;
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ key[i]) * 0xff51afd7ed558ccd;
+        return h ^ h >> 29;
+    }
+
+    // The high half of the hash tells most different keys apart without reading them.
+    static std::uint64_t tag(std::uint64_t h) { return h & ~std::uint64_t{0xffffffff}; }
+
+    // The slot of the key, or the free slot where it belongs.
+    std::size_t slotOf(const Key& key, std::uint64_t h) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+            const std::uint64_t stored = slots_[s];
+            if (stored == 0)
+                return s;
+            const std::size_t at = (stored & 0xffffffff) - 1;
+            if (tag(stored) == tag(h) && words_[at] == key.size() &&
+                std::equal(key.begin(), key.end(),
+                           words_.begin() + static_cast<std::ptrdiff_t>(at) + 1))
+                return s;
+        }
+    }
+
+    void grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = 0; at < words_.size(); at += words_[at] + 2) {
+            const std::uint64_t h = hash(words_.data() + at + 1, words_[at]);
+            std::size_t s = h & mask;
+            while (slots_[s] != 0)
+                s = (s + 1) & mask;
+            slots_[s] = tag(h) | (at + 1);
+        }
+    }
+
+    std::vector<std::uint32_t> words_; // each key's length, the key, then its word
+    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1024, 0); // where + 1, or 0
+    std::size_t kept_ = 0;
+};
+
+// Judgements of lines already made, each kept with all that it read: the search meets the same
+// diamonds before the same blocks again and again, behind hits elsewhere on the board.
+class Judgements {
+public:
+    // About 32 MB of keys at the most; past that, all are forgotten and judged again when met.
+    static constexpr std::size_t MaxWords = std::size_t{8} << 20;
+
+    std::optional<bool> find(const KeyTable::Key& key) {
+        const std::uint32_t* inReach = table_.find(key);
+        return inReach == nullptr ? std::nullopt : std::optional(*inReach != 0);
+    }
+
+    void keep(const KeyTable::Key& key, bool inReach) {
+        if (table_.words() + key.size() + 2 > MaxWords)
+            table_.clear();
+        table_.add(key, inReach);
+    }
+
+private:
+    KeyTable table_;
+};
 
 class LineBound {
     static constexpr int Orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
@@ -581,6 +680,61 @@ private:
     // (stops) may bring it within reach; see nearingCells.
     bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
                      Reads* nearing = nullptr) const {
+        if (nearing != nullptr || diamonds.size() != 3)
+            return judgeLine(entry, diamonds, moves, nearing);
+        judgementKey(entry, diamonds, moves, key_);
+        if (const std::optional<bool> known = judged_.find(key_))
+            return *known;
+        const bool inReach = judgeLine(entry, diamonds, moves, nullptr);
+        judged_.keep(key_, inReach);
+        return inReach;
+    }
+
+    // What judging a line reads: the line, the moves, the diamonds' cells, and the blocks on the
+    // rows and columns of the diamonds' short ways and ways along to its cells (which take in the
+    // cells themselves), with the cell behind and the cell beyond each leg.
+    void judgementKey(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
+                      KeyTable::Key& key) const {
+        const Line& line = lines_[entry & 0xffff];
+        CellBits rows{};
+        std::array<std::uint32_t, MaxCols> cols{};
+        const auto span = [](int a, int b, int size) { // a and b, the cells between and one beyond
+            const int low = std::max(std::min(a, b) - 1, 0);
+            const int high = std::min(std::max(a, b) + 1, size - 1);
+            return ((2u << high) - 1) & ~((1u << low) - 1);
+        };
+        const auto row = [&](int y, int x1, int x2) { rows[y] |= span(x1, x2, cols_); };
+        const auto column = [&](int x, int y1, int y2) { cols[x] |= span(y1, y2, rows_); };
+        for (const Cell t : line) {
+            for (const Cell d : diamonds) {
+                if (d.y == t.y) {
+                    row(d.y, d.x, t.x);
+                } else if (d.x == t.x) {
+                    column(d.x, d.y, t.y);
+                } else {
+                    row(d.y, d.x, t.x);
+                    column(t.x, d.y, t.y);
+                    column(d.x, d.y, t.y);
+                    row(t.y, d.x, t.x);
+                }
+            }
+        }
+        key.clear();
+        key.push_back((entry & 0xffff) | static_cast<std::uint32_t>(moves) << 16);
+        std::uint32_t cells = 0;
+        for (const Cell d : diamonds)
+            cells = cells << 9 | static_cast<std::uint32_t>(indexOf(d));
+        key.push_back(cells);
+        for (int y = 0; y < rows_; ++y)
+            if (rows[y] != 0)
+                key.push_back(rowBlocks_[y] & rows[y]);
+        for (int x = 0; x < cols_; ++x)
+            if (cols[x] != 0)
+                key.push_back(colBlocks_[x] & cols[x]);
+    }
+
+    bool judgeLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
+                   Reads* nearing) const {
         const auto fewest = static_cast<int>(entry >> 16);
         const Line& line = lines_[entry & 0xffff];
         std::array<int, 3> lineBlocks{};
@@ -930,6 +1084,8 @@ private:
     // row, and by column.
     CellBits rowBlocks_{};
     std::array<std::uint32_t, MaxCols> colBlocks_{};
+    mutable Judgements judged_;
+    mutable KeyTable::Key key_; // the key of the line being judged
 };
 /* ---- Turning the hits found into presses */
 
@@ -990,8 +1146,7 @@ std::vector<SolutionHit> playHits(Stage stage, const std::vector<std::uint16_t>&
 
 // Remembers, for positions searched to the end, how many more moves are known not to clear the
 // stage from them. A position is the board at two bits a cell over the stage's cells, then the
-// name of the player's region in two bytes; every value above 2 behaves alike and packs as 3.
-// Keys are kept whole, so that two positions are never taken for one.
+// name of the player's region in a word; every value above 2 behaves alike and packs as 3.
 class Transpositions {
 public:
     static constexpr int Never = 255; // no number of moves clears the stage from there
@@ -999,71 +1154,22 @@ public:
     // About 100 MB of keys at the most; past that, new positions are searched again when met.
     static constexpr std::size_t MaxPositions = std::size_t{1} << 20;
 
-    explicit Transpositions(std::size_t keyBytes) : stride_(keyBytes), slots_(1024, 0) {}
-
     // The moves known not to suffice from the position; -1 when it was not searched.
-    int shortOf(const std::uint8_t* key) const {
-        const std::uint64_t stored = slots_[find(key)];
-        return stored == 0 ? -1 : moves_[(stored & 0xffffffff) - 1];
+    int shortOf(const KeyTable::Key& key) {
+        const std::uint32_t* moves = table_.find(key);
+        return moves == nullptr ? -1 : static_cast<int>(*moves);
     }
 
     // moves: up to Never - 1, or Never.
-    void remember(const std::uint8_t* key, int moves) {
-        std::size_t s = find(key);
-        if (slots_[s] != 0) {
-            auto& known = moves_[(slots_[s] & 0xffffffff) - 1];
-            known = std::max(known, static_cast<std::uint8_t>(moves));
-            return;
-        }
-        if (moves_.size() == MaxPositions)
-            return;
-        if (2 * (moves_.size() + 1) > slots_.size()) {
-            grow();
-            s = find(key);
-        }
-        keys_.insert(keys_.end(), key, key + stride_);
-        moves_.push_back(static_cast<std::uint8_t>(moves));
-        slots_[s] = tag(key) | moves_.size();
+    void remember(const KeyTable::Key& key, int moves) {
+        if (std::uint32_t* known = table_.find(key))
+            *known = std::max(*known, static_cast<std::uint32_t>(moves));
+        else if (table_.size() < MaxPositions)
+            table_.add(key, static_cast<std::uint32_t>(moves));
     }
 
 private:
-    std::uint64_t hash(const std::uint8_t* key) const {
-        return std::hash<std::string_view>{}({reinterpret_cast<const char*>(key), stride_});
-    }
-
-    // The high half of the hash tells most different keys apart without reading them.
-    std::uint64_t tag(const std::uint8_t* key) const {
-        return hash(key) & ~std::uint64_t{0xffffffff};
-    }
-
-    // The slot of the key, or the free slot where it belongs.
-    std::size_t find(const std::uint8_t* key) const {
-        const std::size_t mask = slots_.size() - 1;
-        const std::uint64_t h = hash(key);
-        const std::uint64_t keyTag = h & ~std::uint64_t{0xffffffff};
-        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-            const std::uint64_t stored = slots_[s];
-            if (stored == 0)
-                return s;
-            const std::size_t i = (stored & 0xffffffff) - 1;
-            if ((stored & ~std::uint64_t{0xffffffff}) == keyTag &&
-                std::equal(key, key + stride_, keys_.data() + i * stride_))
-                return s;
-        }
-    }
-
-    void grow() {
-        slots_.assign(slots_.size() * 2, 0);
-        for (std::size_t i = 0; i < moves_.size(); ++i) {
-            const std::uint8_t* key = keys_.data() + i * stride_;
-            slots_[find(key)] = tag(key) | (i + 1);
-        }
-    }
-
-    std::size_t stride_;
-    std::vector<std::uint8_t> keys_; // position i at i * stride_
-    std::vector<std::uint8_t> moves_;
-    std::vector<std::uint64_t> slots_; // position number + 1 in the low half, 0 when free
+    KeyTable table_;
 };
 
 /* ---- The search
@@ -1077,7 +1183,7 @@ public:
     Search(const Stage& stage, const SolveBudget& budget, Solution& solution)
         : stage_(stage), rows_(stage.rows), cols_(stage.cols), moveLimit_(stage.moveLimit),
           budget_(budget), solution_(solution), bound_(board_, rows_, cols_),
-          cellBytes_(static_cast<std::size_t>(rows_ * cols_ + 3) / 4), seen_(cellBytes_ + 2),
+          cellWords_(static_cast<std::size_t>(rows_ * cols_ + 15) / 16),
           started_(std::chrono::steady_clock::now()),
           befores_(static_cast<std::size_t>(moveLimit_) + 1) {
         const int rows = rows_, cols = cols_;
@@ -1086,7 +1192,7 @@ public:
                 if (board_[r][c] == CellDiamond)
                     diamonds_.push_back({c, r}); // in the order of their cells
         const CellBits region = regionOf(emptyCells(board_, rows, cols), rows, stage.player);
-        rootKey_.assign(cellBytes_ + 2, 0);
+        rootKey_.assign(cellWords_ + 1, 0);
         for (int r = 0, k = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c, ++k)
                 packCell(rootKey_, k, board_[r][c]);
@@ -1121,18 +1227,17 @@ public:
     }
 
 private:
-    using Key = std::vector<std::uint8_t>;
+    using Key = KeyTable::Key;
     enum class Outcome { Open, Found, Stopped };
 
     static void packCell(Key& key, int k, int value) {
-        const int shift = 6 - 2 * (k % 4);
-        auto& byte = key[static_cast<std::size_t>(k / 4)];
-        byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | std::min(value, 3) << shift);
+        const int shift = 2 * (k % 16);
+        auto& word = key[static_cast<std::size_t>(k / 16)];
+        word = (word & ~(3u << shift)) | static_cast<std::uint32_t>(std::min(value, 3)) << shift;
     }
 
     void packRegion(Key& key, int region) const {
-        key[cellBytes_] = static_cast<std::uint8_t>(region >> 8);
-        key[cellBytes_ + 1] = static_cast<std::uint8_t>(region & 0xff);
+        key[cellWords_] = static_cast<std::uint32_t>(region);
     }
 
     bool outOfBudget() {
@@ -1340,7 +1445,7 @@ private:
         const CellBits afterRegion =
             regionAfter(region, afterEmpty, rows_, cols_, player, plan.target, landing);
         packRegion(after, regionName(afterRegion, cols_));
-        const int known = seen_.shortOf(after.data());
+        const int known = seen_.shortOf(after);
         if (known >= movesLeft) {
             cut_ |= known != Transpositions::Never;
             return Outcome::Open;
@@ -1349,8 +1454,8 @@ private:
         cut_ = false;
         const Outcome outcome = expand(after, afterRegion, made + 1, plan.target, landing);
         if (outcome == Outcome::Open)
-            seen_.remember(after.data(), cut_ ? std::min(movesLeft, Transpositions::Never - 1)
-                                              : Transpositions::Never);
+            seen_.remember(after, cut_ ? std::min(movesLeft, Transpositions::Never - 1)
+                                       : Transpositions::Never);
         cut_ |= cutBefore;
         return outcome;
     }
@@ -1363,7 +1468,7 @@ private:
     const SolveBudget& budget_;
     Solution& solution_;
     LineBound bound_;
-    std::size_t cellBytes_;
+    std::size_t cellWords_;
     Transpositions seen_;
     std::chrono::steady_clock::time_point started_;
     double nextProgress_ = 1.0;

@@ -169,6 +169,9 @@ private slots:
         QTest::newRow("overshoot, then come back against the cell passed")
             << overshoot() << 6 << 4 << QStringList{};
         QTest::newRow("stops no diamond can make") << lonelyStops() << 4 << 4 << QStringList{};
+        // The same diamonds are judged again once a hit has changed the column of a way.
+        QTest::newRow("a hit opens a column the diamonds need")
+            << QStringList{"...#.", "..*#.", ".**..", ".##..", ".@..."} << 3 << 3 << QStringList{};
     }
     void findsTheFewestMovesAndKeysThatPlayThem() {
         QFETCH(QStringList, rows);
