@@ -2,6 +2,7 @@
 // from where the play stands, found by the solver.
 #include "core/solver.h"
 #include "window/mainwindow.h"
+#include "window/seam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +70,7 @@ void TfmMainQuandor::mnuHintClick() {
         quandor::SolveBudget budget;
         budget.maxSeconds = HintSolveSeconds;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const quandor::Solution solution = quandor::solveStage(play.currentStage(), budget);
+        const quandor::Solution solution = seam.solve(play.currentStage(), budget);
         QApplication::restoreOverrideCursor();
         if (solution.solved() && !solution.hits.empty())
             play.hintUsed = true;

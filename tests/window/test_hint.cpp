@@ -140,6 +140,26 @@ private slots:
         QVERIFY(!play.w.play.hintUsed);
     }
 
+    // The search starts from the player's cell now, not the stage's start, within the box's few
+    // seconds; running out of them is said plainly and is no hint used.
+    void searchOutOfTime() {
+        Play play({LoneDiamond});
+        play.keys({Qt::Key_Up});
+        quandor::Stage searched;
+        double seconds = 0;
+        play.seam.onSolve = [&](const quandor::Stage& stage, const quandor::SolveBudget& budget) {
+            searched = stage;
+            seconds = budget.maxSeconds;
+            return quandor::Solution{quandor::Verdict::Undecided, {}, 0, 0};
+        };
+        const HintBoxes boxes(play, NextHit);
+        QVERIFY(boxes.shown.value(1).endsWith(
+            QStringLiteral("\n\n時間内に次の一手が見つかりませんでした。")));
+        QCOMPARE(searched.player, (quandor::Cell{6, 1}));
+        QCOMPARE(seconds, 3.0);
+        QVERIFY(!play.w.play.hintUsed);
+    }
+
     // A test play has no hint text, but the next hit is found all the same.
     void testPlay() {
         Play play;
