@@ -113,7 +113,7 @@ done
 # ---- Check it: the box, then the solution list
 
 menu_item v
-sleep 1 # the search itself takes no time; the progress dialog goes with it
+sleep 1 # the search takes no time, too little for its progress dialog to show
 box=$(window_named '^ステージの検証$')
 [ -n "$box" ] || fail "no box captioned ステージの検証 after the check"
 import -window "$box" "$shots/result.png"

@@ -12,10 +12,7 @@ count=${2:-5}
 # shellcheck source=lib/xsession.sh
 . "$root/scripts/lib/xsession.sh"
 
-for file in quandor quandor-stages quandor.sdt; do
-    [ -e "$build/$file" ] || fail "no $build/$file: build it first"
-done
-command -v xclip >/dev/null || fail "xclip is missing"
+need_pack_build
 
 start_xsession
 shots=${3:-$session_dir}
@@ -26,20 +23,8 @@ press ctrl+s
 
 for stage in $(seq "$count"); do
     wait_for_board "$shots/stage-$stage.png"
-    "$build/quandor-stages" solve "$build/quandor.sdt" --stage "$stage" >"$session_dir/solution" ||
-        fail "stage $stage: the solver found no solution"
-    # A hit reads "  X=8,Y=3,左のブロックを飛ばす  ↑→↑← Space".
-    grep '^  ' "$session_dir/solution" | awk '{print $1}' >"$session_dir/expected"
-    keys=$(grep '^  ' "$session_dir/solution" |
-        sed 's/^  [^ ]*  //; s/↑/Up /g; s/↓/Down /g; s/←/Left /g; s/→/Right /g; s/Space/space/g')
-    # shellcheck disable=SC2086 # one word a key
-    press $keys
-
-    dialog=$(window_named '^解答リスト$')
-    [ -n "$dialog" ] || fail "stage $stage: no solution list after the solver's keys"
-    xdotool windowfocus --sync "$dialog" key Return
-    sleep 0.3
-    xclip -o -selection clipboard >"$session_dir/copied"
+    play_solution "$stage"
+    copy_solution_list "$stage"
     diff "$session_dir/expected" "$session_dir/copied" >&2 ||
         fail "stage $stage: the solution list differs from the solver's hits"
     xdotool key Escape

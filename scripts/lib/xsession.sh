@@ -119,3 +119,34 @@ wait_for_board() {
     done
     fail "no board came into view"
 }
+
+# need_pack_build: the program, the tool and the stage pack in $build, and xclip to read copies.
+need_pack_build() {
+    for file in quandor quandor-stages quandor.sdt; do
+        [ -e "$build/$file" ] || fail "no $build/$file: build it first"
+    done
+    command -v xclip >/dev/null || fail "xclip is missing"
+}
+
+# play_solution STAGE: plays that stage of the pack with the solver's keys, leaving the lines of
+# its hits in $session_dir/expected.
+play_solution() {
+    "$build/quandor-stages" solve "$build/quandor.sdt" --stage "$1" >"$session_dir/solution" ||
+        fail "stage $1: the solver found no solution"
+    # A hit reads "  X=8,Y=3,左のブロックを飛ばす  ↑→↑← Space".
+    grep '^  ' "$session_dir/solution" | awk '{print $1}' >"$session_dir/expected"
+    keys=$(grep '^  ' "$session_dir/solution" |
+        sed 's/^  [^ ]*  //; s/↑/Up /g; s/↓/Down /g; s/←/Left /g; s/→/Right /g; s/Space/space/g')
+    # shellcheck disable=SC2086 # one word a key
+    press $keys
+}
+
+# copy_solution_list STAGE: copies the solution list that shows after the clear (Enter on its
+# copy button) into $session_dir/copied.
+copy_solution_list() {
+    list=$(window_named '^解答リスト$')
+    [ -n "$list" ] || fail "stage $1: no solution list after the solver's keys"
+    xdotool windowfocus --sync "$list" key Return
+    sleep 0.3
+    xclip -o -selection clipboard >"$session_dir/copied"
+}

@@ -2,17 +2,15 @@
 // from where the play stands, found by the solver.
 #include "core/solver.h"
 #include "window/mainwindow.h"
-#include "window/seam.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-// The pack's stages are solved from any position well within this; the box must not hold the
-// window much longer when a user's stage is too hard to search.
+// The pack's stages are solved from any position well within this; the user should not wait much
+// longer when a stage is too hard to search.
 constexpr double HintSolveSeconds = 3;
 
 // The stage's number and name, then its hint. A test play has neither, and a stage without a
@@ -65,17 +63,20 @@ void TfmMainQuandor::mnuHintClick() {
     QPushButton* next = box.addButton(QStringLiteral("次の一手(&N)"), QMessageBox::ActionRole);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
-    if (box.clickedButton() == next) {
-        // The solver starts facing down, which costs nothing: turning is no move.
-        quandor::SolveBudget budget;
-        budget.maxSeconds = HintSolveSeconds;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const quandor::Solution solution = seam.solve(play.currentStage(), budget);
-        QApplication::restoreOverrideCursor();
-        if (solution.solved() && !solution.hits.empty())
+    // The solver starts facing down, which costs nothing: turning is no move. A search the user
+    // stops shows nothing more.
+    const std::optional<quandor::Solution> solution =
+        box.clickedButton() == next
+            ? SolveWithProgress(play.currentStage(),
+                                {QStringLiteral("ヒント"),
+                                 QStringLiteral("次の一手を探しています。"),
+                                 QStringLiteral("探索を中止しています。"), HintSolveSeconds})
+            : std::nullopt;
+    if (solution) {
+        if (solution->solved() && !solution->hits.empty())
             play.hintUsed = true;
         QMessageBox step(QMessageBox::Information, QStringLiteral("ヒント"),
-                         hint + QStringLiteral("\n\n") + nextHitText(solution), QMessageBox::Ok,
+                         hint + QStringLiteral("\n\n") + nextHitText(*solution), QMessageBox::Ok,
                          this);
         step.setTextFormat(Qt::PlainText);
         step.exec();

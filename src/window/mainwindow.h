@@ -230,9 +230,17 @@ public:
     void ReplaceEditedStage(const quandor::Stage& after, quandor::EditKind kind);
     void SetLimit(quandor::EditKind kind, int value); // MoveLimit or TimeLimit
     void SyncEditorItems();
-    // The check (stagecheck.cpp): the solver off the window's thread, with a dialog showing its
-    // progress; nothing when the user cancelled. Save's glance, which may save anyway.
-    std::optional<quandor::Solution> SolveWithProgress(const quandor::Stage& stage);
+    // A search by the solver off the window's thread (search.cpp), with a dialog showing its
+    // progress once it takes a while; nothing when the user cancelled.
+    struct SearchTexts {
+        QString caption;
+        QString searching; // the dialog's label, above the moves searched so far
+        QString stopping;  // its label once cancelled, until the search has stopped
+        double seconds;    // the search's budget
+    };
+    std::optional<quandor::Solution> SolveWithProgress(const quandor::Stage& stage,
+                                                       const SearchTexts& texts);
+    // The check (stagecheck.cpp); Save's glance, which may save anyway.
     bool SaveCheckPasses();
     // Packs (stagepack.cpp): read and written through the stage list, which keeps its lines.
     std::optional<std::vector<std::string>> ReadPack(const QString& path);

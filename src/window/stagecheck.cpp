@@ -1,19 +1,14 @@
 // The editor's check of a stage: validated as a test play would be, then searched by the solver
-// on a worker thread while a dialog shows how far it got and lets the user stop it; and the
-// glance Save takes at whether the stage can be cleared at all.
+// (search.cpp) while a dialog shows how far it got and lets the user stop it; and the glance Save
+// takes at whether the stage can be cleared at all.
 #include "core/stagecheck.h"
 
 #include "window/mainwindow.h"
 #include "window/seam.h"
 
 #include <QAction>
-#include <QEventLoop>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
-#include <atomic>
-#include <memory>
 
 namespace {
 
@@ -78,7 +73,10 @@ void TfmMainQuandor::mnuStageCheckClick() {
     std::optional<quandor::Solution> solution;
     {
         const CommandsHeld held(*this);
-        solution = SolveWithProgress(quandor::checkSearchStage(stage));
+        solution =
+            SolveWithProgress(quandor::checkSearchStage(stage),
+                              {CheckCaption, QStringLiteral("ステージを検証しています。"),
+                               QStringLiteral("検証を中止しています。"), quandor::CheckSeconds});
     }
     if (!solution)
         return;
@@ -113,54 +111,6 @@ void TfmMainQuandor::mnuStageCheckClick() {
                          .arg(quandor::CheckSeconds));
         return;
     }
-}
-
-std::optional<quandor::Solution> TfmMainQuandor::SolveWithProgress(const quandor::Stage& stage) {
-    std::atomic<bool> cancel{false};
-    QProgressDialog progress(QStringLiteral("ステージを検証しています。"),
-                             QStringLiteral("キャンセル"), 0, 0, this);
-    progress.setWindowTitle(CheckCaption);
-    // Modal, so that the stage cannot be edited while it is searched.
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    // Cancel asks the search to stop; the dialog stays, holding the window, until it has.
-    disconnect(&progress, &QProgressDialog::canceled, &progress, &QProgressDialog::cancel);
-    connect(&progress, &QProgressDialog::canceled, &progress, [&] {
-        cancel = true;
-        progress.setLabelText(QStringLiteral("検証を中止しています。"));
-    });
-
-    quandor::SolveBudget budget;
-    budget.maxSeconds = quandor::CheckSeconds;
-    budget.cancel = &cancel;
-    // Called on the worker; the label is set on the window's thread, and not at all once the
-    // dialog has gone.
-    budget.progress = [&progress, &cancel](int moves, std::int64_t explored) {
-        QMetaObject::invokeMethod(
-            &progress,
-            [&progress, &cancel, moves, explored] {
-                if (!cancel)
-                    progress.setLabelText(
-                        QStringLiteral("ステージを検証しています。\n%1手以内を探索中 (%2局面)")
-                            .arg(moves)
-                            .arg(explored));
-            },
-            Qt::QueuedConnection);
-    };
-
-    quandor::Solution solution;
-    QEventLoop loop;
-    const std::unique_ptr<QThread> worker(
-        QThread::create([&] { solution = seam.solve(stage, budget); }));
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    progress.show();
-    loop.exec();
-    worker->wait();
-    if (cancel)
-        return std::nullopt;
-    return solution;
 }
 
 bool TfmMainQuandor::SaveCheckPasses() {

@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <thread>
 
 namespace {
 
@@ -158,6 +160,38 @@ private slots:
         QCOMPARE(searched.player, (quandor::Cell{6, 1}));
         QCOMPARE(seconds, 3.0);
         QVERIFY(!play.w.play.hintUsed);
+    }
+
+    // A search that takes a while shows how far it got, off the window's thread; Cancel stops it
+    // and shows nothing more.
+    void cancelledSearch() {
+        Play play({LoneDiamond});
+        play.seam.onSolve = [](const quandor::Stage&, const quandor::SolveBudget& budget) {
+            budget.progress(4, 99);
+            while (!budget.cancel->load())
+                std::this_thread::yield();
+            return quandor::Solution{quandor::Verdict::Undecided, {}, 0, 0};
+        };
+        QStringList shown;
+        ModalSequence answers([&shown](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown << box->text();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == NextHit)
+                        b->click();
+            } else if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+                QTRY_COMPARE(progress->labelText(),
+                             QStringLiteral("次の一手を探しています。\n4手以内を探索中 (99局面)"));
+                shown << progress->windowTitle();
+                progress->findChild<QPushButton*>()->click();
+            }
+        });
+        play.w.mnuHintClick();
+        QCOMPARE(shown,
+                 QStringList({QStringLiteral("ステージ 1\n\nこのステージのヒントはありません。"),
+                              QStringLiteral("ヒント")}));
+        QVERIFY(!play.w.play.hintUsed);
+        QVERIFY(play.w.timSecond->isActive());
     }
 
     // A test play has no hint text, but the next hit is found all the same.
