@@ -62,7 +62,9 @@ std::optional<quandor::Solution> TfmMainQuandor::SolveWithProgress(const quandor
     });
     QTimer later;
     later.setSingleShot(true);
+    bool shown = false;
     connect(&later, &QTimer::timeout, &loop, [&] {
+        shown = true;
         QApplication::restoreOverrideCursor();
         progress.show();
         loop.quit();
@@ -75,7 +77,7 @@ std::optional<quandor::Solution> TfmMainQuandor::SolveWithProgress(const quandor
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!done)
         loop.exec();
-    else
+    if (!shown)
         QApplication::restoreOverrideCursor();
     worker->wait();
     if (cancel)
