@@ -203,6 +203,11 @@ std::vector<Line> possibleLines(int rows, int cols) {
     return lines;
 }
 
+// The bits from low to high of a row or a column's word; none when high is low - 1.
+std::uint32_t bitsFrom(int low, int high) {
+    return ((2u << high) - 1) & ~((1u << low) - 1);
+}
+
 int flightsBetween(Cell from, Cell to) {
     return from == to ? 0 : from.x == to.x || from.y == to.y ? 1 : 2;
 }
@@ -699,9 +704,8 @@ private:
         CellBits rows{};
         std::array<std::uint32_t, MaxCols> cols{};
         const auto span = [](int a, int b, int size) { // a and b, the cells between and one beyond
-            const int low = std::max(std::min(a, b) - 1, 0);
-            const int high = std::min(std::max(a, b) + 1, size - 1);
-            return ((2u << high) - 1) & ~((1u << low) - 1);
+            return bitsFrom(std::max(std::min(a, b) - 1, 0),
+                            std::min(std::max(a, b) + 1, size - 1));
         };
         const auto row = [&](int y, int x1, int x2) { rows[y] |= span(x1, x2, cols_); };
         const auto column = [&](int x, int y1, int y2) { cols[x] |= span(y1, y2, rows_); };
@@ -811,17 +815,14 @@ private:
     // Calls visit with the index of each block on the cells after from up to to, which share a
     // row or a column.
     template <class Visit> void eachBlockAfter(Cell from, Cell to, Visit visit) const {
-        const auto span = [](int a, int b) { // the bits from a to b, b >= a - 1
-            return ((2u << b) - 1) & ~((1u << a) - 1);
-        };
         if (from.y == to.y) {
             const std::uint32_t on =
-                from.x < to.x ? span(from.x + 1, to.x) : span(to.x, from.x - 1);
+                from.x < to.x ? bitsFrom(from.x + 1, to.x) : bitsFrom(to.x, from.x - 1);
             for (std::uint32_t bits = rowBlocks_[to.y] & on; bits != 0; bits &= bits - 1)
                 visit(to.y * cols_ + std::countr_zero(bits));
         } else {
             const std::uint32_t on =
-                from.y < to.y ? span(from.y + 1, to.y) : span(to.y, from.y - 1);
+                from.y < to.y ? bitsFrom(from.y + 1, to.y) : bitsFrom(to.y, from.y - 1);
             for (std::uint32_t bits = colBlocks_[to.x] & on; bits != 0; bits &= bits - 1)
                 visit(std::countr_zero(bits) * cols_ + to.x);
         }
