@@ -974,6 +974,16 @@ private:
         return fewest;
     }
 
+    // The fewest flights a diamond takes beyond its number by the way chosen: none on a short
+    // way, one on the way along, and off both at least one, or two from its cell's row or column.
+    static int flightsOff(const Ways& ways, int chosen) {
+        if (ways.flights == 0)
+            return 0;
+        if (chosen == Neither)
+            return ways.flights == 1 ? 2 : 1;
+        return ways.flights == 1 && chosen == 1 ? 1 : 0;
+    }
+
     // A floor under extraMovesOf, cheap enough to pass over most choices without it: the flights
     // beyond the diamonds' numbers, and the most cells to clear that one way or the line holds.
     static int leastExtraMoves(const std::array<const Ways*, 3>& taken,
@@ -981,15 +991,10 @@ private:
         int offFlights = 0;
         int clears = blocked;
         for (std::size_t j = 0; j < 3; ++j) {
-            const int flights = taken[j]->flights;
-            if (flights == 0)
-                continue;
-            if (chosen[j] == Neither) {
-                offFlights += flights == 1 ? 2 : 1;
-                continue;
-            }
-            offFlights += flights == 1 && chosen[j] == 1 ? 1 : 0;
-            clears = std::max(clears, taken[j]->needs[static_cast<std::size_t>(chosen[j])].clears);
+            offFlights += flightsOff(*taken[j], chosen[j]);
+            if (taken[j]->flights > 0 && chosen[j] != Neither)
+                clears =
+                    std::max(clears, taken[j]->needs[static_cast<std::size_t>(chosen[j])].clears);
         }
         return offFlights + clears;
     }
@@ -1023,17 +1028,15 @@ private:
         std::array<std::array<int, 2>, 3> eitherFills{};
         int eithers = 0;
         for (std::size_t j = 0; j < 3; ++j) {
-            const int flights = taken[j]->flights;
-            if (flights == 0)
+            const int off = flightsOff(*taken[j], chosen[j]);
+            offFlights += off;
+            if (taken[j]->flights == 0)
                 continue;
             if (chosen[j] == Neither) {
-                offFlights += flights == 1 ? 2 : 1;
                 offWay(*taken[j], 2);
                 continue;
             }
-            const bool along = flights == 1 && chosen[j] == 1;
-            offFlights += along ? 1 : 0;
-            if (along)
+            if (off > 0) // the way along
                 offWay(*taken[j], 1);
             const Needs& way = taken[j]->needs[static_cast<std::size_t>(chosen[j])];
             for (int i = 0; i < way.clears; ++i)
