@@ -13,6 +13,8 @@ namespace {
 // longer when a stage is too hard to search.
 constexpr double HintSolveSeconds = 3;
 
+const QString HintCaption = QStringLiteral("ヒント");
+
 // The stage's number and name, then its hint. A test play has neither, and a stage without a
 // hint, like every stage of a missing or damaged hint file, says so.
 QString stageHintText(const TfmMainQuandor& w) {
@@ -56,8 +58,7 @@ void TfmMainQuandor::mnuHintClick() {
     // The board stays in view, as the hint speaks of it; the time the box is open does not count.
     SuspendClock();
     const QString hint = stageHintText(*this);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("ヒント"), hint, QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Information, HintCaption, hint, QMessageBox::Ok, this);
     // A hint file's text is shown as written, never read as markup.
     box.setTextFormat(Qt::PlainText);
     QPushButton* next = box.addButton(QStringLiteral("次の一手(&N)"), QMessageBox::ActionRole);
@@ -68,14 +69,13 @@ void TfmMainQuandor::mnuHintClick() {
     const std::optional<quandor::Solution> solution =
         box.clickedButton() == next
             ? SolveWithProgress(play.currentStage(),
-                                {QStringLiteral("ヒント"),
-                                 QStringLiteral("次の一手を探しています。"),
+                                {HintCaption, QStringLiteral("次の一手を探しています。"),
                                  QStringLiteral("探索を中止しています。"), HintSolveSeconds})
             : std::nullopt;
     if (solution) {
         if (solution->solved() && !solution->hits.empty())
             play.hintUsed = true;
-        QMessageBox step(QMessageBox::Information, QStringLiteral("ヒント"),
+        QMessageBox step(QMessageBox::Information, HintCaption,
                          hint + QStringLiteral("\n\n") + nextHitText(*solution), QMessageBox::Ok,
                          this);
         step.setTextFormat(Qt::PlainText);
