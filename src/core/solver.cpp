@@ -159,9 +159,11 @@ edge or an occupied cell to stop it. As the board stands, a short way may lack s
 
 A diamond in its cell's row or column that takes exactly two flights has one more way: both
 flights run along that row or column, for a first flight off it leaves a second one in another
-row or column. So it crosses every cell between it and its cell, whose blocks are cells to clear,
-and its last flight ends there from one side or the other, so one of the two cells on either side
-of its cell must be occupied then. Unless one of them is off the stage, occupied, a stop to fill
+row or column. So it crosses every cell between it and its cell, and the cell behind it, away
+from its cell, is empty at its first flight: the player stands there to hit it towards its cell,
+or it flies through there away from it. The blocks on these cells are cells to clear. Its last
+flight ends there from one side or the other, so one of the two cells on either side of its cell
+must be occupied then. Unless one of them is off the stage, occupied, a stop to fill
 already or a cell where a diamond may stand, that is one more cell that only a grey hit or a
 diamond off its short ways fills; the cells of several such diamonds may coincide, so they count
 one fill together.
@@ -178,7 +180,21 @@ takes neither way along nor straight needs three flights too, for two flights by
 way along. Its first flight leaves its cell along that cell's row or column, and its last reaches
 its end along the end's, so it stops on two cells at most (one for the way along), each in the row
 or column of its cell or of its end. A cell to fill in none of those rows and columns then takes a
-grey hit, and so do the cells to fill beyond the stops the diamonds off their ways make. */
+grey hit, and so do the cells to fill beyond the stops the diamonds off their ways make.
+
+A block stops on a cell to fill only against something beyond it, the way it flies: the edge, a
+cell occupied as the board stands, another cell to fill, or a corner or cell of the line where a
+diamond on its short way stands. Not the end of the leg that the stop is for, unless another
+diamond stands there too: its diamond gets there only by the flight that needs the stop. A stop
+with none of these on any side needs one of its sides filled first: one more cell to fill, which
+may serve several such stops, so they count one together.
+
+A grey hit empties its target and fills the cell it lands on, in the target's row or column, away
+from the player, who stands on the stage. So one grey hit serves a cell to clear and a cell to
+fill at once only when its block flies from the one to the other, and G is at least the cells to
+clear and the grey fills less the most pairs of the two that one flight joins. Which cells the
+diamonds off their ways fill is not known, so the pairs are counted over the cells only grey hits
+fill, and one more for each other grey fill, or over all the cells to fill, whichever is fewer. */
 
 using Line = std::array<Cell, 3>;
 
@@ -394,11 +410,11 @@ public:
     // lands on (none for a break). Judging a line reads only the cells of the line and of its
     // diamonds' ways (readCells): the cells a way crosses, where a block is a cell to clear, and
     // the cells that may stop it, where an empty cell may be a stop to fill: beyond each leg's
-    // end, and beside the end of the way along. A near line none of whose cells the hit changed
-    // is judged as before. Nor does a hit bring a line nearer unless it empties a cell crossed
-    // or fills a cell that may stop a way: emptying a stop can only add a stop to fill, filling
-    // a cell crossed only a cell to clear, and the bound never falls as either grows (see
-    // extraMoves for the choices it leaves out).
+    // end, beside the end of the way along, and beside a stop to fill. A near line none of whose
+    // cells the hit changed is judged as before. Nor does a hit bring a line nearer unless it
+    // empties a cell crossed or fills a cell that may stop a way or a block: emptying a stop can
+    // only add a stop to fill, filling a cell crossed only a cell to clear, and the bound never
+    // falls as either grows (see extraMoves for the choices it leaves out).
     struct Reads {
         CellBits crossed; // a block here is a cell to clear
         CellBits stops;   // a block here stops a flight
@@ -555,9 +571,14 @@ private:
         bool possible = true;
         std::array<int, MostClears> clear; // the first clears are set
         int clears = 0;
-        std::array<int, 2> fill; // the first fills are set
+        std::array<int, 2> fill;    // the first fills are set
+        std::array<int, 2> fillEnd; // the end of the leg each fill stops
         int fills = 0;
         std::array<int, 2> eitherFill{-1, -1}; // two cells of which one is to be filled, or none
+        // The cell behind the diamond, when it is to clear: that is done before the diamond
+        // leaves, so its block never flies that way, into the diamond.
+        int heldCell = -1;
+        int heldToward = DirDown;
     };
 
     // The short ways of one diamond to one cell of the line: none when it stands there, else
@@ -628,6 +649,23 @@ private:
                               : (to.x > from.x ? DirRight : DirLeft);
     }
 
+    // Whether a diamond may stand on the cell on its way to the line: a cell of the line, or a
+    // corner of a diamond's short ways to it.
+    static bool mayHold(Cell c, const Line& line, const std::vector<Cell>& diamonds) {
+        for (const Cell t : line)
+            if (c == t || std::any_of(diamonds.begin(), diamonds.end(), [&](Cell d) {
+                    return (c.x == t.x && c.y == d.y) || (c.x == d.x && c.y == t.y);
+                }))
+                return true;
+        return false;
+    }
+
+    // Whether the cell beyond a leg is a stop to fill as the board stands: empty, and where no
+    // diamond on its way to the line stands.
+    bool stopToFill(Cell beyond, const Line& line, const std::vector<Cell>& diamonds) const {
+        return at(beyond) == CellEmpty && !mayHold(beyond, line, diamonds);
+    }
+
     // The cells that judging the line within moves reads as the board stands: its own, and
     // those of the ways (addNeeds, addNeedsAlong) of each diamond to each cell that an order
     // short enough for moves gives it: each leg crossed from the cell behind to its end, and
@@ -656,8 +694,14 @@ private:
                     break;
             }
             const Cell beyond = neighbour(to, d);
-            if (onStage(beyond))
-                setBit(reads.stops, beyond, true);
+            if (!onStage(beyond))
+                return;
+            setBit(reads.stops, beyond, true);
+            // A block lands on a stop to fill against one of the cells about it.
+            if (stopToFill(beyond, line, diamonds))
+                for (int e = 0; e < 4; ++e)
+                    if (const Cell side = neighbour(beyond, e); e != (d ^ 1) && onStage(side))
+                        setBit(reads.stops, side, true);
         };
         for (std::size_t i = 0; i < 3; ++i) {
             for (std::size_t j = 0; j < 3; ++j) {
@@ -695,46 +739,108 @@ private:
         return inReach;
     }
 
-    // What judging a line reads: the line, the moves, the diamonds' cells, and the blocks on the
-    // rows and columns of the diamonds' short ways and ways along to its cells (which take in the
-    // cells themselves), with the cell behind and the cell beyond each leg.
-    void judgementKey(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                      KeyTable::Key& key) const {
-        const Line& line = lines_[entry & 0xffff];
-        CellBits rows{};
-        std::array<std::uint32_t, MaxCols> cols{};
-        const auto span = [](int a, int b, int size) { // a and b, the cells between and one beyond
-            return bitsFrom(std::max(std::min(a, b) - 1, 0),
-                            std::min(std::max(a, b) + 1, size - 1));
+    // What judging a line reads, the board aside, for the diamonds as they stand: the blocks on
+    // the legs of the diamonds' short ways and ways along to its cells (which take in the cells
+    // themselves), from the cell behind each leg to the cell beyond it, and the sides of each
+    // cell beyond where no diamond on its way stands, which stop a block landing there when it
+    // is empty.
+    struct Layout {
+        std::uint32_t line = ~0u;
+        std::uint32_t diamonds = 0;
+        std::vector<std::uint32_t> words; // a row, or MaxRows + a column, << 24 | the cells read
+        struct Stop {
+            int cell;
+            std::array<int, 4> sides; // -1 off the stage
         };
-        const auto row = [&](int y, int x1, int x2) { rows[y] |= span(x1, x2, cols_); };
-        const auto column = [&](int x, int y1, int y2) { cols[x] |= span(y1, y2, rows_); };
-        for (const Cell t : line) {
-            for (const Cell d : diamonds) {
-                if (d.y == t.y) {
-                    row(d.y, d.x, t.x);
-                } else if (d.x == t.x) {
-                    column(d.x, d.y, t.y);
-                } else {
-                    row(d.y, d.x, t.x);
-                    column(t.x, d.y, t.y);
-                    column(d.x, d.y, t.y);
-                    row(t.y, d.x, t.x);
-                }
-            }
-        }
-        key.clear();
-        key.push_back((entry & 0xffff) | static_cast<std::uint32_t>(moves) << 16);
+        std::vector<Stop> stops;
+    };
+
+    const Layout& layoutOf(std::uint32_t line, const std::vector<Cell>& diamonds) const {
         std::uint32_t cells = 0;
         for (const Cell d : diamonds)
             cells = cells << 9 | static_cast<std::uint32_t>(indexOf(d));
-        key.push_back(cells);
+        Layout& layout = layouts_[(line * 0x9e3779b1u ^ cells * 0x85ebca6bu) >> 22];
+        if (layout.line == line && layout.diamonds == cells)
+            return layout;
+        layout.line = line;
+        layout.diamonds = cells;
+        layout.words.clear();
+        layout.stops.clear();
+        CellBits rows{};
+        std::array<std::uint32_t, MaxCols> cols{};
+        const auto mark = [&](Cell a, Cell b) { // from a to b, in a line
+            if (a.y == b.y)
+                rows[a.y] |= bitsFrom(std::max(std::min(a.x, b.x), 0),
+                                      std::min(std::max(a.x, b.x), cols_ - 1));
+            else
+                cols[a.x] |= bitsFrom(std::max(std::min(a.y, b.y), 0),
+                                      std::min(std::max(a.y, b.y), rows_ - 1));
+        };
+        const Line& cellsOfLine = lines_[line];
+        const auto leg = [&](Cell from, Cell to) {
+            const int d = directionOf(from, to);
+            const Cell beyond = neighbour(to, d);
+            mark(neighbour(from, d ^ 1), beyond);
+            if (!onStage(beyond) || mayHold(beyond, cellsOfLine, diamonds) ||
+                std::any_of(layout.stops.begin(), layout.stops.end(),
+                            [&](const Layout::Stop& stop) { return stop.cell == indexOf(beyond); }))
+                return;
+            Layout::Stop stop{indexOf(beyond), {}};
+            for (int e = 0; e < 4; ++e) {
+                const Cell c = neighbour(beyond, e);
+                stop.sides[static_cast<std::size_t>(e)] = onStage(c) ? indexOf(c) : -1;
+            }
+            layout.stops.push_back(stop);
+        };
+        for (const Cell t : cellsOfLine) {
+            for (const Cell d : diamonds) {
+                if (d == t)
+                    continue;
+                if (d.x == t.x || d.y == t.y) {
+                    leg(d, t);
+                } else {
+                    for (const Cell corner : {Cell{t.x, d.y}, Cell{d.x, t.y}}) {
+                        leg(d, corner);
+                        leg(corner, t);
+                    }
+                }
+            }
+        }
         for (int y = 0; y < rows_; ++y)
             if (rows[y] != 0)
-                key.push_back(rowBlocks_[y] & rows[y]);
+                layout.words.push_back(static_cast<std::uint32_t>(y) << 24 | rows[y]);
         for (int x = 0; x < cols_; ++x)
             if (cols[x] != 0)
-                key.push_back(colBlocks_[x] & cols[x]);
+                layout.words.push_back(static_cast<std::uint32_t>(MaxRows + x) << 24 | cols[x]);
+        return layout;
+    }
+
+    // What judging a line reads: the line, the moves, the diamonds' cells, the blocks its layout
+    // names, and the blocks beside the stops that are empty. Which stops are empty shows in the
+    // words before the last, so keys alike up to there are laid out alike.
+    void judgementKey(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
+                      KeyTable::Key& key) const {
+        const Layout& layout = layoutOf(entry & 0xffff, diamonds);
+        key.clear();
+        key.push_back((entry & 0xffff) | static_cast<std::uint32_t>(moves) << 16);
+        key.push_back(layout.diamonds);
+        for (const std::uint32_t word : layout.words) {
+            const std::uint32_t at = word >> 24;
+            key.push_back((at < MaxRows ? rowBlocks_[at] : colBlocks_[at - MaxRows]) & word);
+        }
+        std::uint32_t sides = 1; // a leading bit, so that no empty stop goes unseen
+        for (const Layout::Stop& stop : layout.stops) {
+            if (at(cellAt(stop.cell, cols_)) != CellEmpty)
+                continue;
+            for (const int side : stop.sides)
+                sides = sides << 1 |
+                        static_cast<std::uint32_t>(side >= 0 && holdsBlock(cellAt(side, cols_)));
+            if (sides >> 28 != 0) {
+                key.push_back(sides);
+                sides = 1;
+            }
+        }
+        key.push_back(sides);
     }
 
     bool judgeLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
@@ -797,17 +903,30 @@ private:
             needs.clears = 0;
             needs.fills = 0;
             needs.eitherFill = {-1, -1};
+            needs.heldCell = -1;
         }
+        const auto holdBehind = [&](Cell next, Needs& needs) {
+            const int d = directionOf(from, next);
+            const Cell behind = neighbour(from, d ^ 1);
+            if (onStage(behind) && holdsBlock(behind)) {
+                needs.heldCell = indexOf(behind);
+                needs.heldToward = d;
+            }
+        };
         if (ways.flights == 1) {
             addNeeds(from, to, mayHold, ways.needs[0]);
+            holdBehind(to, ways.needs[0]);
             // The way along takes a flight more, which none to spare leaves out.
-            if (!firstOnly)
+            if (!firstOnly) {
                 addNeedsAlong(from, to, mayHold, ways.needs[1]);
+                holdBehind(to, ways.needs[1]);
+            }
         } else if (ways.flights == 2) {
             for (std::size_t w = 0; w < 2; ++w) {
                 const Cell corner = w == 0 ? Cell{to.x, from.y} : Cell{from.x, to.y};
                 addNeeds(from, corner, mayHold, ways.needs[w]);
                 addNeeds(corner, to, mayHold, ways.needs[w]);
+                holdBehind(corner, ways.needs[w]);
             }
         }
     }
@@ -848,15 +967,23 @@ private:
         });
         const Cell stop = neighbour(to, d);
         if (!done() && onStage(stop) && at(stop) == CellEmpty && !isSet(mayHold, stop) &&
-            needs.fills < static_cast<int>(needs.fill.size()))
+            needs.fills < static_cast<int>(needs.fill.size())) {
+            needs.fillEnd[static_cast<std::size_t>(needs.fills)] = indexOf(to);
             needs.fill[static_cast<std::size_t>(needs.fills++)] = indexOf(stop);
+        }
     }
 
     // What two flights along the row or column from one cell to another need: the cells on the
-    // way cleared, and one of the cells on either side of the end filled, unless one of them
-    // may stop the diamond already: off the stage, occupied, or a place for a diamond.
+    // way and the cell behind cleared, and one of the cells on either side of the end filled,
+    // unless one of them may stop the diamond already: off the stage, occupied, or a place for a
+    // diamond.
     void addNeedsAlong(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
         const int d = directionOf(from, to);
+        const Cell behind = neighbour(from, d ^ 1);
+        if (!onStage(behind))
+            needs.possible = false;
+        else if (holdsBlock(behind))
+            needs.clear[static_cast<std::size_t>(needs.clears++)] = indexOf(behind);
         eachBlockAfter(from, to, [&](int cell) {
             if (needs.clears < static_cast<int>(needs.clear.size()))
                 needs.clear[static_cast<std::size_t>(needs.clears++)] = cell;
@@ -933,7 +1060,8 @@ private:
     // For the ways of an order that need more than allowed extra moves: the least they need,
     // and in nearing the needs of every choice that needs one more than allowed. A grey hit takes
     // at most one from each count of a choice, and only by clearing a cell it needs cleared or
-    // filling one it needs filled, so only those can bring the order within allowed. Every
+    // filling one it needs filled, or a side that stops a block on one, so only those can bring
+    // the order within allowed. Every
     // choice is tried here, for a hit may make a free way need something.
     int nearingChoices(const std::array<const Ways*, 3>& taken,
                        const std::array<int, 3>& lineBlocks, int blocked, int allowed,
@@ -953,8 +1081,13 @@ private:
         choices.each([&](const std::array<int, 3>& chosen) {
             if (leastExtraMoves(taken, chosen, blocked) > allowed + 1)
                 return false;
-            const int extra = extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2);
+            Fill stopper;
+            const int extra =
+                extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2, &stopper);
             fewest = std::min(fewest, extra);
+            for (int i = 0; extra <= allowed + 1 && i < stopper.count; ++i)
+                setBit(nearing.stops, cellAt(stopper.cells[static_cast<std::size_t>(i)], cols_),
+                       true);
             for (std::size_t k = 0; extra <= allowed + 1 && k < 3; ++k) {
                 if (taken[k]->flights == 0 || chosen[k] == Neither)
                     continue;
@@ -999,10 +1132,30 @@ private:
         return offFlights + clears;
     }
 
+    // Cells of which a hit is to fill one.
+    struct Fill {
+        std::array<int, 4> cells{};
+        int count = 0;
+
+        void add(int cell) { cells[static_cast<std::size_t>(count++)] = cell; }
+    };
+
+    // Whether a block hit on one cell may fly to another: along their row or column, the player
+    // standing on the stage behind it.
+    bool mayFly(int from, int to) const {
+        const Cell a = cellAt(from, cols_);
+        const Cell b = cellAt(to, cols_);
+        if (a == b || (a.x != b.x && a.y != b.y))
+            return false;
+        return onStage(neighbour(a, directionOf(b, a)));
+    }
+
     // The extra moves of one choice of ways, or above when they are not fewer.
     // chosen: for each diamond, the index of its way in needs, or Neither.
+    // stopper: gets the cells of which one is to be filled to stop a block on a fill, if any.
     int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
-                     const std::array<int, 3>& lineBlocks, int blocked, int above) const {
+                     const std::array<int, 3>& lineBlocks, int blocked, int above,
+                     Fill* stopper = nullptr) const {
         std::array<int, 3 + 3 * MostClears> cleared; // the line's cells to clear, then the ways'
         int clears = 0;
         const auto clear = [&](int cell) {
@@ -1010,8 +1163,18 @@ private:
                 cleared.begin() + clears)
                 cleared[static_cast<std::size_t>(clears++)] = cell;
         };
-        std::array<int, 3 * 2> fill; // the first fills are set
+        std::array<int, 3 * 2> fill;           // the first fills are set
+        std::array<int, 3 * 2> fillEnd;        // the end of the one leg each stops; -1 for several
+        std::array<std::size_t, 3 * 2> fillOf; // the diamond of that leg
         int fills = 0;
+        // The corners and cells of the line where the diamonds on their short ways stand.
+        std::array<int, 3 * 2> stands;
+        std::array<std::size_t, 3 * 2> standOf;
+        int standing = 0;
+        const auto stand = [&](Cell c, std::size_t diamond) {
+            stands[static_cast<std::size_t>(standing)] = indexOf(c);
+            standOf[static_cast<std::size_t>(standing++)] = diamond;
+        };
         for (int i = 0; i < blocked; ++i)
             clear(lineBlocks[static_cast<std::size_t>(i)]);
         int offFlights = 0; // the fewest flights beyond the diamonds' numbers
@@ -1027,24 +1190,40 @@ private:
         };
         std::array<std::array<int, 2>, 3> eitherFills{};
         int eithers = 0;
+        std::array<const Needs*, 3> wayOf{}; // each diamond's way, when on one
         for (std::size_t j = 0; j < 3; ++j) {
-            const int off = flightsOff(*taken[j], chosen[j]);
+            const Ways& ways = *taken[j];
+            const int off = flightsOff(ways, chosen[j]);
             offFlights += off;
-            if (taken[j]->flights == 0)
+            if (ways.flights == 0)
                 continue;
             if (chosen[j] == Neither) {
-                offWay(*taken[j], 2);
+                offWay(ways, 2);
                 continue;
             }
-            if (off > 0) // the way along
-                offWay(*taken[j], 1);
-            const Needs& way = taken[j]->needs[static_cast<std::size_t>(chosen[j])];
+            if (off > 0) { // the way along
+                offWay(ways, 1);
+            } else {
+                stand(ways.to, j);
+                if (ways.flights == 2)
+                    stand(chosen[j] == 0 ? Cell{ways.to.x, ways.from.y}
+                                         : Cell{ways.from.x, ways.to.y},
+                          j);
+            }
+            const Needs& way = ways.needs[static_cast<std::size_t>(chosen[j])];
+            wayOf[j] = &way;
             for (int i = 0; i < way.clears; ++i)
                 clear(way.clear[static_cast<std::size_t>(i)]);
             for (int i = 0; i < way.fills; ++i) {
                 const int cell = way.fill[static_cast<std::size_t>(i)];
-                if (std::find(fill.begin(), fill.begin() + fills, cell) == fill.begin() + fills)
-                    fill[static_cast<std::size_t>(fills++)] = cell;
+                const auto known = std::find(fill.begin(), fill.begin() + fills, cell);
+                if (known != fill.begin() + fills) {
+                    fillEnd[static_cast<std::size_t>(known - fill.begin())] = -1;
+                    continue;
+                }
+                fillEnd[static_cast<std::size_t>(fills)] = way.fillEnd[static_cast<std::size_t>(i)];
+                fillOf[static_cast<std::size_t>(fills)] = j;
+                fill[static_cast<std::size_t>(fills++)] = cell;
             }
             if (way.eitherFill[0] >= 0)
                 eitherFills[static_cast<std::size_t>(eithers++)] = way.eitherFill;
@@ -1058,26 +1237,145 @@ private:
         };
         const int lone = static_cast<int>(std::count_if(fill.begin(), fill.begin() + fills,
                                                         [&](int cell) { return !mayStand(cell); }));
-        bool eitherOpen = false;
+        Fill either; // a lone pair if there is one
         bool eitherLone = false;
-        for (int i = 0; i < eithers; ++i) {
+        for (int i = 0; i < eithers && !eitherLone; ++i) {
             const auto& cells = eitherFills[static_cast<std::size_t>(i)];
             if (!isFill(cells[0]) && !isFill(cells[1])) {
-                eitherOpen = true;
-                eitherLone |= !mayStand(cells[0]) && !mayStand(cells[1]);
+                either = {};
+                either.add(cells[0]);
+                either.add(cells[1]);
+                eitherLone = !mayStand(cells[0]) && !mayStand(cells[1]);
             }
         }
-        fills += eitherOpen;
-        const int lones = lone + eitherLone;
+        const auto isEither = [&](int cell) {
+            for (int i = 0; i < eithers; ++i)
+                for (const int side : eitherFills[static_cast<std::size_t>(i)])
+                    if (side == cell)
+                        return true;
+            return false;
+        };
+        // A block lands on a fill only against something beyond it: the edge, a cell occupied now,
+        // another fill, or a corner or cell of the line where a diamond on its short way stands,
+        // but not the end of the leg that the fill stops, unless another diamond stands there too:
+        // that diamond gets there after it. A fill with none of these on any side needs one of its
+        // sides filled before. However many, they ask one fill more.
+        const auto stops = [&](int cell, std::size_t f) {
+            if (isFill(cell) || isEither(cell))
+                return true;
+            for (int k = 0; k < standing; ++k)
+                if (stands[static_cast<std::size_t>(k)] == cell &&
+                    (cell != fillEnd[f] || standOf[static_cast<std::size_t>(k)] != fillOf[f]))
+                    return true;
+            return false;
+        };
+        Fill stopSides;
+        bool stopLone = false;
+        for (std::size_t f = 0; f < static_cast<std::size_t>(fills) && !stopLone; ++f) {
+            Fill sides;
+            bool stopped = false;
+            bool lonely = true;
+            for (int d = 0; d < 4 && !stopped; ++d) {
+                const Cell side = neighbour(cellAt(fill[f], cols_), d);
+                stopped = !onStage(side) || at(side) != CellEmpty || stops(indexOf(side), f);
+                sides.add(indexOf(side));
+                lonely &= !mayStand(indexOf(side));
+            }
+            if (!stopped && (stopSides.count == 0 || lonely)) {
+                stopSides = sides;
+                stopLone = lonely;
+            }
+        }
+        if (stopper != nullptr)
+            *stopper = stopSides;
+        // The fills, the lone ones first.
+        std::array<Fill, 3 * 2 + 2> fillCells;
+        int listed = 0;
+        for (const bool lonely : {true, false}) {
+            for (int i = 0; i < fills; ++i) {
+                if (mayStand(fill[static_cast<std::size_t>(i)]) != lonely)
+                    fillCells[static_cast<std::size_t>(listed++)].add(
+                        fill[static_cast<std::size_t>(i)]);
+            }
+            if (either.count > 0 && eitherLone == lonely)
+                fillCells[static_cast<std::size_t>(listed++)] = either;
+            if (stopSides.count > 0 && stopLone == lonely)
+                fillCells[static_cast<std::size_t>(listed++)] = stopSides;
+        }
+        fills = listed;
+        const int lones = lone + eitherLone + stopLone;
+        // A grey hit empties a cell to clear and fills a cell at once only when its block flies
+        // from the one to the other; every other cell to clear or to fill takes a hit of its own.
+        // So g grey fills take, with the cells to clear, at least their sum less the most pairs of
+        // one of each that a flight joins. Which fills the diamonds make is not known: the pairs
+        // are counted over the lone fills, which only grey hits make, and one more for every
+        // other grey fill, or over all the fills.
+        // Whether one flight joins a cell to clear and a cell of a fill.
+        const auto joins = [&](int clearing, int filling) {
+            const int from = cleared[static_cast<std::size_t>(clearing)];
+            const auto held = [&](int to) {
+                return std::any_of(wayOf.begin(), wayOf.end(), [&](const Needs* way) {
+                    return way != nullptr && way->heldCell == from &&
+                           way->heldToward == directionOf(cellAt(from, cols_), cellAt(to, cols_));
+                });
+            };
+            const Fill& cells = fillCells[static_cast<std::size_t>(filling)];
+            return std::any_of(cells.cells.begin(), cells.cells.begin() + cells.count,
+                               [&](int to) { return mayFly(from, to) && !held(to); });
+        };
+        int lonePairs = -1;
+        int allPairs = -1;
+        const auto greyHits = [&](int greyFills, bool loneKnown) {
+            if (clears == 0 || greyFills == 0)
+                return std::max(clears, greyFills);
+            if (allPairs < 0)
+                allPairs = pairsOf(clears, fills, joins);
+            int pairs = std::min(allPairs, greyFills);
+            if (loneKnown) {
+                if (lonePairs < 0)
+                    lonePairs = pairsOf(clears, lones, joins);
+                pairs = std::min(pairs, lonePairs + greyFills - lones);
+            }
+            return clears + greyFills - pairs;
+        };
         int fewest = above;
         // With no flight more than the fewest, the diamonds off their short ways stop only in the
         // rows and columns of their cells and ends (see the comment on the line bound), and in no
         // more cells than offStops: the cells to fill elsewhere, and beyond, take grey hits.
-        fewest = std::min(
-            fewest, offFlights + std::max(clears, lones + std::max(0, fills - lones - offStops)));
+        if (offFlights + std::max(clears, lones) < fewest)
+            fewest = std::min(
+                fewest, offFlights + greyHits(lones + std::max(0, fills - lones - offStops), true));
         for (int extra = offFlights + 1; extra < fewest; ++extra)
-            fewest = std::min(fewest, extra + std::max(clears, fills - 2 * extra));
+            if (extra + std::max(clears, fills - 2 * extra) < fewest)
+                fewest = std::min(fewest, extra + greyHits(std::max(0, fills - 2 * extra), false));
         return fewest;
+    }
+
+    // The most pairs of one of the cells to clear and one of the first count fills that a
+    // flight joins, no cell or fill in two pairs (a bipartite matching, grown a path at a time).
+    template <class Joins> static int pairsOf(int clears, int count, Joins joins) {
+        std::array<int, 3 + 3 * MostClears> pairedWith; // each cell's fill, or -1
+        std::fill_n(pairedWith.begin(), clears, -1);
+        std::array<bool, 3 + 3 * MostClears> tried;
+        const auto pairUp = [&](const auto& self, int f) -> bool {
+            for (int c = 0; c < clears; ++c) {
+                const auto at = static_cast<std::size_t>(c);
+                if (tried[at] || !joins(c, f))
+                    continue;
+                tried[at] = true;
+                if (pairedWith[at] < 0 || self(self, pairedWith[at])) {
+                    pairedWith[at] = f;
+                    return true;
+                }
+            }
+            return false;
+        };
+        int pairs = 0;
+        for (int f = 0; f < count; ++f) {
+            std::fill_n(tried.begin(), clears, false);
+            pairs += pairUp(pairUp, f);
+        }
+        return pairs;
     }
 
     const Board& board_;
@@ -1090,6 +1388,7 @@ private:
     std::array<std::uint32_t, MaxCols> colBlocks_{};
     mutable Judgements judged_;
     mutable KeyTable::Key key_; // the key of the line being judged
+    mutable std::vector<Layout> layouts_ = std::vector<Layout>(1024); // by line and diamonds
 };
 /* ---- Turning the hits found into presses */
 

@@ -172,6 +172,15 @@ private slots:
         // The same diamonds are judged again once a hit has changed the column of a way.
         QTest::newRow("a hit opens a column the diamonds need")
             << QStringList{"...#.", "..*#.", ".**..", ".##..", ".@..."} << 3 << 3 << QStringList{};
+        // A grey hit may empty a cell on a way and land on a cell where a flight must stop at
+        // once, and a block lands on such a cell against a block beside it.
+        QTest::newRow("a block stops on a cell to fill against a block beside it")
+            << QStringList{"#.#...#.", "...*#.#.", ".@....#.", ".*.#*...",
+                           "........", "#..#....", "#...#..."}
+            << 3 << 3 << QStringList{};
+        QTest::newRow("the block behind a diamond flies off sideways onto a stop")
+            << QStringList{"@...##.", "...*#.#", "....*..", "..*.#..", "......."} << 6 << 5
+            << QStringList{};
     }
     void findsTheFewestMovesAndKeysThatPlayThem() {
         QFETCH(QStringList, rows);
