@@ -171,8 +171,9 @@ one fill together.
 So, choosing for each diamond a short way, the way of two flights along, or neither: with K
 flights beyond the diamonds' numbers (one for the way along, and at least one, or two for a
 diamond in its cell's row or column, for a diamond on neither) and G grey hits, G is at least the
-cells to clear and G + 2K at least the cells to fill. The fewest extra moves over all such
-choices is a lower bound: a play of fewer moves would contradict one of these counts.
+cells to clear, and the grey hits and the diamonds' stops fill the cells to fill. The fewest extra
+moves over all such choices is a lower bound: a play of fewer moves would contradict one of these
+counts.
 
 When K is just the sum of those least numbers, each diamond off its short ways takes no flight
 more than its least: three flights, or the two along. A diamond in its cell's row or column that
@@ -180,7 +181,9 @@ takes neither way along nor straight needs three flights too, for two flights by
 way along. Its first flight leaves its cell along that cell's row or column, and its last reaches
 its end along the end's, so it stops on two cells at most (one for the way along), each in the row
 or column of its cell or of its end. A cell to fill in none of those rows and columns then takes a
-grey hit, and so do the cells to fill beyond the stops the diamonds off their ways make.
+grey hit, and so do the cells to fill beyond the stops the diamonds off their ways make. With x
+flights more than the least, only diamonds off their short ways take them (else the play is that
+of another choice), each a stop more, anywhere.
 
 A block stops on a cell to fill only against something beyond it, the way it flies: the edge, a
 cell occupied as the board stands, another cell to fill, or a corner or cell of the line where a
@@ -1023,13 +1026,11 @@ private:
         }
         // A way without needs costs no more than any other choice, and the way along without
         // needs no more than neither: the others are left out. A choice of more flights lets
-        // the diamonds off their ways stop on more cells, but never on more than two a flight,
-        // and the count with as many flights more for a free way already fills two cells a
-        // flight (extraMovesOf). So the least over the choices tried is the least over all, and
-        // it grows with the cells to clear and to fill, as the count of each choice does.
-        const auto free = [](const Needs& way) {
-            return way.possible && way.clears == 0 && way.fills == 0 && way.eitherFill[0] < 0;
-        };
+        // the diamonds off their ways stop on more cells, and the count with as many flights
+        // more for a free way, or a diamond that stays, lets them stop there too
+        // (extraMovesOf). So the least over the choices tried is the least over all, and it
+        // grows with the cells to clear and to fill, as the count of each choice does.
+        const auto free = isFree;
         Choices choices;
         for (std::size_t j = 0; j < 3; ++j) {
             const Ways& ways = *taken[j];
@@ -1105,6 +1106,10 @@ private:
             return false;
         });
         return fewest;
+    }
+
+    static bool isFree(const Needs& way) {
+        return way.possible && way.clears == 0 && way.fills == 0 && way.eitherFill[0] < 0;
     }
 
     // The fewest flights a diamond takes beyond its number by the way chosen: none on a short
@@ -1302,6 +1307,7 @@ private:
             if (stopSides.count > 0 && stopLone == lonely)
                 fillCells[static_cast<std::size_t>(listed++)] = stopSides;
         }
+        const int singleFills = fills;
         fills = listed;
         const int lones = lone + eitherLone + stopLone;
         // A grey hit empties a cell to clear and fills a cell at once only when its block flies
@@ -1345,9 +1351,34 @@ private:
         if (offFlights + std::max(clears, lones) < fewest)
             fewest = std::min(
                 fewest, offFlights + greyHits(lones + std::max(0, fills - lones - offStops), true));
-        for (int extra = offFlights + 1; extra < fewest; ++extra)
-            if (extra + std::max(clears, fills - 2 * extra) < fewest)
-                fewest = std::min(fewest, extra + greyHits(std::max(0, fills - 2 * extra), false));
+        // With x flights more, only the diamonds off their short ways take them, each stopping on
+        // one cell more, anywhere. But a diamond that stays, or takes a free way, stands for the
+        // choices of it off its ways too (extraMoves): two flights more or so, stopping in the
+        // rows and columns of its cell and end, so the fills there are not lone. Leaving a free way
+        // of two flights takes one flight more, stopping on two cells more: two a flight then.
+        std::uint32_t freeRows = 0;
+        std::uint32_t freeCols = 0;
+        bool freeCorner = false;
+        for (std::size_t j = 0; j < 3; ++j) {
+            const Ways& ways = *taken[j];
+            if (ways.flights > 0 &&
+                (chosen[j] == Neither || !isFree(ways.needs[static_cast<std::size_t>(chosen[j])])))
+                continue;
+            freeRows |= 1u << ways.from.y | 1u << ways.to.y;
+            freeCols |= 1u << ways.from.x | 1u << ways.to.x;
+            freeCorner |= ways.flights == 2;
+        }
+        const int farLones =
+            static_cast<int>(std::count_if(fill.begin(), fill.begin() + singleFills, [&](int cell) {
+                return !mayStand(cell) && (freeRows >> (cell / cols_) & 1) == 0 &&
+                       (freeCols >> (cell % cols_) & 1) == 0;
+            }));
+        for (int x = 1; offFlights + x < fewest; ++x) {
+            const int stops = (freeCorner ? 2 : 1) * x;
+            const int greyFills = std::max({0, farLones - stops, fills - offStops - stops});
+            if (offFlights + x + std::max(clears, greyFills) < fewest)
+                fewest = std::min(fewest, offFlights + x + greyHits(greyFills, false));
+        }
         return fewest;
     }
 
