@@ -234,14 +234,16 @@ int flightsBetween(Cell from, Cell to) {
 /* ---- Tables of whole keys */
 
 // Words kept by keys of words, the keys kept whole, so that two keys are never taken for one.
+// The keys lie in chunks, each filled before the next is taken, so that none is ever copied as
+// the table grows: a key's place is its chunk << 20 | where it starts in it.
 class KeyTable {
 public:
     using Key = std::vector<std::uint32_t>;
 
-    // The word kept for the key, or nothing. The pointer holds until the next add.
+    // The word kept for the key, or nothing.
     std::uint32_t* find(const Key& key) {
         const std::uint64_t stored = slots_[slotOf(key, hash(key.data(), key.size()))];
-        return stored == 0 ? nullptr : &words_[(stored & 0xffffffff) + key.size()];
+        return stored == 0 ? nullptr : placed(stored) + key.size() + 1;
     }
 
     // Keeps a word for a key not kept yet.
@@ -249,23 +251,35 @@ public:
         if (2 * (kept_ + 1) > slots_.size())
             grow();
         const std::uint64_t h = hash(key.data(), key.size());
-        slots_[slotOf(key, h)] = tag(h) | (words_.size() + 1);
-        words_.push_back(static_cast<std::uint32_t>(key.size()));
-        words_.insert(words_.end(), key.begin(), key.end());
-        words_.push_back(word);
+        const std::size_t need = key.size() + 2;
+        if (chunks_.empty() || chunks_.back().size() + need > chunks_.back().capacity()) {
+            const std::size_t size =
+                chunks_.empty() ? 1024 : std::min(2 * chunks_.back().capacity(), MostChunkWords);
+            chunks_.emplace_back().reserve(std::max(size, need));
+            words_ += chunks_.back().capacity();
+        }
+        std::vector<std::uint32_t>& chunk = chunks_.back();
+        const std::uint64_t place = (chunks_.size() - 1) << 20 | chunk.size();
+        slots_[slotOf(key, h)] = tag(h) | (place + 1);
+        chunk.push_back(static_cast<std::uint32_t>(key.size()));
+        chunk.insert(chunk.end(), key.begin(), key.end());
+        chunk.push_back(word);
         ++kept_;
     }
 
     std::size_t size() const { return kept_; }
-    std::size_t words() const { return words_.size(); }
+    std::size_t words() const { return words_; } // the words of the chunks taken
 
     void clear() {
-        words_.clear();
+        chunks_.clear();
+        words_ = 0;
         std::fill(slots_.begin(), slots_.end(), 0);
         kept_ = 0;
     }
 
 private:
+    static constexpr std::size_t MostChunkWords = std::size_t{1} << 20;
+
     static std::uint64_t hash(const std::uint32_t* key, std::size_t size) {
         std::uint64_t h = 0x9e3779b97f4a7c15;
         for (std::size_t i = 0; i < size; ++i)
@@ -276,17 +290,22 @@ private:
     // The high half of the hash tells most different keys apart without reading them.
     static std::uint64_t tag(std::uint64_t h) { return h & ~std::uint64_t{0xffffffff}; }
 
+    // Where a stored slot's key starts: its length, then its words.
+    std::uint32_t* placed(std::uint64_t stored) {
+        const std::uint64_t place = (stored & 0xffffffff) - 1;
+        return chunks_[place >> 20].data() + (place & (MostChunkWords - 1));
+    }
+
     // The slot of the key, or the free slot where it belongs.
-    std::size_t slotOf(const Key& key, std::uint64_t h) const {
+    std::size_t slotOf(const Key& key, std::uint64_t h) {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
             const std::uint64_t stored = slots_[s];
             if (stored == 0)
                 return s;
-            const std::size_t at = (stored & 0xffffffff) - 1;
-            if (tag(stored) == tag(h) && words_[at] == key.size() &&
-                std::equal(key.begin(), key.end(),
-                           words_.begin() + static_cast<std::ptrdiff_t>(at) + 1))
+            const std::uint32_t* kept = placed(stored);
+            if (tag(stored) == tag(h) && kept[0] == key.size() &&
+                std::equal(key.begin(), key.end(), kept + 1))
                 return s;
         }
     }
@@ -294,17 +313,21 @@ private:
     void grow() {
         slots_.assign(slots_.size() * 2, 0);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = 0; at < words_.size(); at += words_[at] + 2) {
-            const std::uint64_t h = hash(words_.data() + at + 1, words_[at]);
-            std::size_t s = h & mask;
-            while (slots_[s] != 0)
-                s = (s + 1) & mask;
-            slots_[s] = tag(h) | (at + 1);
+        for (std::size_t c = 0; c < chunks_.size(); ++c) {
+            const std::vector<std::uint32_t>& chunk = chunks_[c];
+            for (std::size_t at = 0; at < chunk.size(); at += chunk[at] + 2) {
+                const std::uint64_t h = hash(chunk.data() + at + 1, chunk[at]);
+                std::size_t s = h & mask;
+                while (slots_[s] != 0)
+                    s = (s + 1) & mask;
+                slots_[s] = tag(h) | ((c << 20 | at) + 1);
+            }
         }
     }
 
-    std::vector<std::uint32_t> words_; // each key's length, the key, then its word
-    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1024, 0); // where + 1, or 0
+    std::vector<std::vector<std::uint32_t>> chunks_; // each key's length, the key, then its word
+    std::size_t words_ = 0;
+    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1024, 0); // place + 1, or 0
     std::size_t kept_ = 0;
 };
 
@@ -663,18 +686,13 @@ private:
         return false;
     }
 
-    // Whether the cell beyond a leg is a stop to fill as the board stands: empty, and where no
-    // diamond on its way to the line stands.
-    bool stopToFill(Cell beyond, const Line& line, const std::vector<Cell>& diamonds) const {
-        return at(beyond) == CellEmpty && !mayHold(beyond, line, diamonds);
-    }
-
     // The cells that judging the line within moves reads as the board stands: its own, and
     // those of the ways (addNeeds, addNeedsAlong) of each diamond to each cell that an order
     // short enough for moves gives it: each leg crossed from the cell behind to its end, and
     // the cells that may stop it.
     Reads readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
         const Line& line = lines_[entry & 0xffff];
+        const Layout& layout = layoutOf(entry & 0xffff, diamonds);
         Reads reads{};
         int blocked = 0;
         for (const Cell t : line) {
@@ -701,7 +719,7 @@ private:
                 return;
             setBit(reads.stops, beyond, true);
             // A block lands on a stop to fill against one of the cells about it.
-            if (stopToFill(beyond, line, diamonds))
+            if (at(beyond) == CellEmpty && isSet(layout.stopCells, beyond))
                 for (int e = 0; e < 4; ++e)
                     if (const Cell side = neighbour(beyond, e); e != (d ^ 1) && onStage(side))
                         setBit(reads.stops, side, true);
@@ -756,19 +774,21 @@ private:
             std::array<int, 4> sides; // -1 off the stage
         };
         std::vector<Stop> stops;
+        CellBits stopCells; // the cells of stops
     };
 
     const Layout& layoutOf(std::uint32_t line, const std::vector<Cell>& diamonds) const {
         std::uint32_t cells = 0;
         for (const Cell d : diamonds)
             cells = cells << 9 | static_cast<std::uint32_t>(indexOf(d));
-        Layout& layout = layouts_[(line * 0x9e3779b1u ^ cells * 0x85ebca6bu) >> 22];
+        Layout& layout = layouts_[(line * 0x9e3779b1u ^ cells * 0x85ebca6bu) >> 18];
         if (layout.line == line && layout.diamonds == cells)
             return layout;
         layout.line = line;
         layout.diamonds = cells;
         layout.words.clear();
         layout.stops.clear();
+        layout.stopCells = {};
         CellBits rows{};
         std::array<std::uint32_t, MaxCols> cols{};
         const auto mark = [&](Cell a, Cell b) { // from a to b, in a line
@@ -785,9 +805,9 @@ private:
             const Cell beyond = neighbour(to, d);
             mark(neighbour(from, d ^ 1), beyond);
             if (!onStage(beyond) || mayHold(beyond, cellsOfLine, diamonds) ||
-                std::any_of(layout.stops.begin(), layout.stops.end(),
-                            [&](const Layout::Stop& stop) { return stop.cell == indexOf(beyond); }))
+                isSet(layout.stopCells, beyond))
                 return;
+            setBit(layout.stopCells, beyond, true);
             Layout::Stop stop{indexOf(beyond), {}};
             for (int e = 0; e < 4; ++e) {
                 const Cell c = neighbour(beyond, e);
@@ -1419,7 +1439,7 @@ private:
     std::array<std::uint32_t, MaxCols> colBlocks_{};
     mutable Judgements judged_;
     mutable KeyTable::Key key_; // the key of the line being judged
-    mutable std::vector<Layout> layouts_ = std::vector<Layout>(1024); // by line and diamonds
+    mutable std::vector<Layout> layouts_ = std::vector<Layout>(1 << 14); // by line and diamonds
 };
 /* ---- Turning the hits found into presses */
 
@@ -1479,14 +1499,16 @@ std::vector<SolutionHit> playHits(Stage stage, const std::vector<std::uint16_t>&
 /* ---- Positions already searched */
 
 // Remembers, for positions searched to the end, how many more moves are known not to clear the
-// stage from them. A position is the board at two bits a cell over the stage's cells, then the
-// name of the player's region in a word; every value above 2 behaves alike and packs as 3.
+// stage from them. A position is the name of the player's region in a word, then a word for each
+// cell whose value differs from the start, in the order of the cells: its index, then the value
+// in two bits; every value above 2 behaves alike and packs as 3. A few hits change few cells, so
+// the keys stay short.
 class Transpositions {
 public:
     static constexpr int Never = 255; // no number of moves clears the stage from there
 
     // About 100 MB of keys at the most; past that, new positions are searched again when met.
-    static constexpr std::size_t MaxPositions = std::size_t{1} << 20;
+    static constexpr std::size_t MaxWords = std::size_t{24} << 20;
 
     // The moves known not to suffice from the position; -1 when it was not searched.
     int shortOf(const KeyTable::Key& key) {
@@ -1498,7 +1520,7 @@ public:
     void remember(const KeyTable::Key& key, int moves) {
         if (std::uint32_t* known = table_.find(key))
             *known = std::max(*known, static_cast<std::uint32_t>(moves));
-        else if (table_.size() < MaxPositions)
+        else if (table_.words() < MaxWords)
             table_.add(key, static_cast<std::uint32_t>(moves));
     }
 
@@ -1516,8 +1538,7 @@ class Search {
 public:
     Search(const Stage& stage, const SolveBudget& budget, Solution& solution)
         : stage_(stage), rows_(stage.rows), cols_(stage.cols), moveLimit_(stage.moveLimit),
-          budget_(budget), solution_(solution), bound_(board_, rows_, cols_),
-          cellWords_(static_cast<std::size_t>(rows_ * cols_ + 15) / 16),
+          budget_(budget), solution_(solution), bound_(board_, rows_, cols_), start_(stage.board),
           started_(std::chrono::steady_clock::now()),
           befores_(static_cast<std::size_t>(moveLimit_) + 1) {
         const int rows = rows_, cols = cols_;
@@ -1526,11 +1547,7 @@ public:
                 if (board_[r][c] == CellDiamond)
                     diamonds_.push_back({c, r}); // in the order of their cells
         const CellBits region = regionOf(emptyCells(board_, rows, cols), rows, stage.player);
-        rootKey_.assign(cellWords_ + 1, 0);
-        for (int r = 0, k = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c, ++k)
-                packCell(rootKey_, k, board_[r][c]);
-        packRegion(rootKey_, regionName(region, cols));
+        rootKey_ = {static_cast<std::uint32_t>(regionName(region, cols))};
         rootRegion_ = region;
     }
 
@@ -1564,15 +1581,22 @@ private:
     using Key = KeyTable::Key;
     enum class Outcome { Open, Found, Stopped };
 
-    static void packCell(Key& key, int k, int value) {
-        const int shift = 2 * (k % 16);
-        auto& word = key[static_cast<std::size_t>(k / 16)];
-        word = (word & ~(3u << shift)) | static_cast<std::uint32_t>(std::min(value, 3)) << shift;
+    void packCell(Key& key, Cell c, int value) const {
+        const auto packed = [](int v) { return static_cast<std::uint32_t>(std::min(v, 3)); };
+        const std::uint32_t cell = static_cast<std::uint32_t>(c.y * cols_ + c.x) << 2;
+        const auto at = std::lower_bound(key.begin() + 1, key.end(), cell);
+        const bool listed = at != key.end() && (*at & ~3u) == cell;
+        if (packed(value) == packed(start_[c.y][c.x])) {
+            if (listed)
+                key.erase(at);
+        } else if (listed) {
+            *at = cell | packed(value);
+        } else {
+            key.insert(at, cell | packed(value));
+        }
     }
 
-    void packRegion(Key& key, int region) const {
-        key[cellWords_] = static_cast<std::uint32_t>(region);
-    }
+    static void packRegion(Key& key, int region) { key[0] = static_cast<std::uint32_t>(region); }
 
     bool outOfBudget() {
         if (budget_.cancel != nullptr && budget_.cancel->load(std::memory_order_relaxed))
@@ -1773,7 +1797,7 @@ private:
         CellBits afterEmpty = empty;
         for (const Cell changed : {plan.target, landing}) {
             const int value = board_[changed.y][changed.x];
-            packCell(after, changed.y * cols_ + changed.x, value);
+            packCell(after, changed, value);
             setBit(afterEmpty, changed, value == CellEmpty);
         }
         const CellBits afterRegion =
@@ -1802,7 +1826,7 @@ private:
     const SolveBudget& budget_;
     Solution& solution_;
     LineBound bound_;
-    std::size_t cellWords_;
+    const Board start_;
     Transpositions seen_;
     std::chrono::steady_clock::time_point started_;
     double nextProgress_ = 1.0;
