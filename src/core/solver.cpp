@@ -1499,10 +1499,10 @@ std::vector<SolutionHit> playHits(Stage stage, const std::vector<std::uint16_t>&
 /* ---- Positions already searched */
 
 // Remembers, for positions searched to the end, how many more moves are known not to clear the
-// stage from them. A position is the name of the player's region in a word, then a word for each
-// cell whose value differs from the start, in the order of the cells: its index, then the value
-// in two bits; every value above 2 behaves alike and packs as 3. A few hits change few cells, so
-// the keys stay short.
+// stage from them. A position is the name of the player's region in a word, then half a word for
+// each cell whose value differs from the start, in the order of the cells: its index, then the
+// value in two bits; every value above 2 behaves alike and packs as 3. An odd count ends with a
+// half of all ones. A few hits change few cells, so the keys stay short.
 class Transpositions {
 public:
     static constexpr int Never = 255; // no number of moves clears the stage from there
@@ -1582,18 +1582,31 @@ private:
     enum class Outcome { Open, Found, Stopped };
 
     void packCell(Key& key, Cell c, int value) const {
+        constexpr std::uint32_t Unused = 0xffff;
+        std::array<std::uint32_t, 2 * MaxRows * MaxCols> changes; // more than a search changes
+        auto end = changes.begin();
+        for (std::size_t i = 1; i < key.size(); ++i)
+            for (const std::uint32_t half : {key[i] & 0xffff, key[i] >> 16})
+                if (half != Unused)
+                    *end++ = half;
         const auto packed = [](int v) { return static_cast<std::uint32_t>(std::min(v, 3)); };
         const std::uint32_t cell = static_cast<std::uint32_t>(c.y * cols_ + c.x) << 2;
-        const auto at = std::lower_bound(key.begin() + 1, key.end(), cell);
-        const bool listed = at != key.end() && (*at & ~3u) == cell;
+        const auto at = std::lower_bound(changes.begin(), end, cell);
+        const bool listed = at != end && (*at & ~3u) == cell;
         if (packed(value) == packed(start_[c.y][c.x])) {
             if (listed)
-                key.erase(at);
+                end = std::copy(at + 1, end, at);
         } else if (listed) {
             *at = cell | packed(value);
         } else {
-            key.insert(at, cell | packed(value));
+            std::copy_backward(at, end, end + 1);
+            *at = cell | packed(value);
+            ++end;
         }
+        const auto count = static_cast<std::size_t>(end - changes.begin());
+        key.resize(1 + (count + 1) / 2);
+        for (std::size_t i = 0; i < count; i += 2)
+            key[1 + i / 2] = changes[i] | (i + 1 < count ? changes[i + 1] : Unused) << 16;
     }
 
     static void packRegion(Key& key, int region) { key[0] = static_cast<std::uint32_t>(region); }
