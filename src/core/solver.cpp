@@ -675,15 +675,18 @@ private:
                               : (to.x > from.x ? DirRight : DirLeft);
     }
 
-    // Whether a diamond may stand on the cell on its way to the line: a cell of the line, or a
-    // corner of a diamond's short ways to it.
-    static bool mayHold(Cell c, const Line& line, const std::vector<Cell>& diamonds) {
-        for (const Cell t : line)
-            if (c == t || std::any_of(diamonds.begin(), diamonds.end(), [&](Cell d) {
-                    return (c.x == t.x && c.y == d.y) || (c.x == d.x && c.y == t.y);
-                }))
-                return true;
-        return false;
+    // The cells where a diamond may stand on its way to the line: the line's, and the corners of
+    // any diamond's short ways to it.
+    static CellBits mayHoldOf(const Line& line, const std::vector<Cell>& diamonds) {
+        CellBits mayHold{};
+        for (const Cell c : line) {
+            setBit(mayHold, c, true);
+            for (const Cell d : diamonds) {
+                setBit(mayHold, {c.x, d.y}, true);
+                setBit(mayHold, {d.x, c.y}, true);
+            }
+        }
+        return mayHold;
     }
 
     // The cells that judging the line within moves reads as the board stands: its own, and
@@ -781,9 +784,18 @@ private:
         std::uint32_t cells = 0;
         for (const Cell d : diamonds)
             cells = cells << 9 | static_cast<std::uint32_t>(indexOf(d));
-        Layout& layout = layouts_[(line * 0x9e3779b1u ^ cells * 0x85ebca6bu) >> 18];
-        if (layout.line == line && layout.diamonds == cells)
-            return layout;
+        const auto slot = [&] {
+            return (line * 0x9e3779b1u ^ cells * 0x85ebca6bu) >>
+                   (32 - std::countr_zero(layouts_.size()));
+        };
+        if (const Layout& known = layouts_[slot()]; known.line == line && known.diamonds == cells)
+            return known;
+        // A small cache serves small boards; one that misses often is made larger.
+        if (++layoutMisses_ > 2 * layouts_.size() && layouts_.size() < MostLayouts) {
+            layouts_ = std::vector<Layout>(4 * layouts_.size());
+            layoutMisses_ = 0;
+        }
+        Layout& layout = layouts_[slot()];
         layout.line = line;
         layout.diamonds = cells;
         layout.words.clear();
@@ -800,12 +812,12 @@ private:
                                       std::min(std::max(a.y, b.y), rows_ - 1));
         };
         const Line& cellsOfLine = lines_[line];
+        const CellBits mayHold = mayHoldOf(cellsOfLine, diamonds);
         const auto leg = [&](Cell from, Cell to) {
             const int d = directionOf(from, to);
             const Cell beyond = neighbour(to, d);
             mark(neighbour(from, d ^ 1), beyond);
-            if (!onStage(beyond) || mayHold(beyond, cellsOfLine, diamonds) ||
-                isSet(layout.stopCells, beyond))
+            if (!onStage(beyond) || isSet(mayHold, beyond) || isSet(layout.stopCells, beyond))
                 return;
             setBit(layout.stopCells, beyond, true);
             Layout::Stop stop{indexOf(beyond), {}};
@@ -883,15 +895,7 @@ private:
             return true;
         if (fewest + blocked > moves)
             return false;
-        // A diamond may stand on the line, or on a corner of any diamond's short ways to it.
-        CellBits mayHold{};
-        for (const Cell c : line) {
-            setBit(mayHold, c, true);
-            for (const Cell d : diamonds) {
-                setBit(mayHold, {c.x, d.y}, true);
-                setBit(mayHold, {d.x, c.y}, true);
-            }
-        }
+        const CellBits mayHold = mayHoldOf(line, diamonds);
         // Each diamond's ways to each cell, worked out when an order of them is short enough:
         // whether they need anything (1), or all they need (2).
         std::array<std::array<Ways, 3>, 3> ways; // [diamond][cell]
@@ -1253,6 +1257,9 @@ private:
             if (way.eitherFill[0] >= 0)
                 eitherFills[static_cast<std::size_t>(eithers++)] = way.eitherFill;
         }
+        // Every count below takes at least these.
+        if (offFlights + clears >= above)
+            return above;
         // Cells on either side of two ends may be one cell: however many, they ask one fill more.
         const auto isFill = [&](int cell) {
             return std::find(fill.begin(), fill.begin() + fills, cell) != fill.begin() + fills;
@@ -1439,7 +1446,9 @@ private:
     std::array<std::uint32_t, MaxCols> colBlocks_{};
     mutable Judgements judged_;
     mutable KeyTable::Key key_; // the key of the line being judged
-    mutable std::vector<Layout> layouts_ = std::vector<Layout>(1 << 14); // by line and diamonds
+    static constexpr std::size_t MostLayouts = std::size_t{1} << 14;
+    mutable std::vector<Layout> layouts_ = std::vector<Layout>(256); // by line and diamonds
+    mutable std::size_t layoutMisses_ = 0;
 };
 /* ---- Turning the hits found into presses */
 
