@@ -734,6 +734,8 @@ private:
                 const int flights = flightsBetween(d, t);
                 if (!judged[i][j] || flights == 0)
                     continue;
+                addAround(reads.crossed, d);
+                addAround(reads.crossed, t);
                 if (flights == 1) {
                     leg(d, t);
                     // The way along stops against either cell beside its end.
@@ -765,7 +767,8 @@ private:
 
     // What judging a line reads, the board aside, for the diamonds as they stand: the blocks on
     // the legs of the diamonds' short ways and ways along to its cells (which take in the cells
-    // themselves), from the cell behind each leg to the cell beyond it, and the sides of each
+    // themselves), from the cell behind each leg to the cell beyond it, the blocks beside each
+    // diamond and each cell it is to take (endsClears), and the sides of each
     // cell beyond where no diamond on its way stands, which stop a block landing there when it
     // is empty.
     struct Layout {
@@ -827,10 +830,16 @@ private:
             }
             layout.stops.push_back(stop);
         };
+        const auto around = [&](Cell c) { // its neighbours
+            mark({c.x - 1, c.y}, {c.x + 1, c.y});
+            mark({c.x, c.y - 1}, {c.x, c.y + 1});
+        };
         for (const Cell t : cellsOfLine) {
             for (const Cell d : diamonds) {
                 if (d == t)
                     continue;
+                around(d);
+                around(t);
                 if (d.x == t.x || d.y == t.y) {
                     leg(d, t);
                 } else {
@@ -1114,6 +1123,10 @@ private:
                 setBit(nearing.stops, cellAt(stopper.cells[static_cast<std::size_t>(i)], cols_),
                        true);
             for (std::size_t k = 0; extra <= allowed + 1 && k < 3; ++k) {
+                if (taken[k]->flights > 0 && chosen[k] == Neither) {
+                    addAround(nearing.crossed, taken[k]->from);
+                    addAround(nearing.crossed, taken[k]->to);
+                }
                 if (taken[k]->flights == 0 || chosen[k] == Neither)
                     continue;
                 const Needs& way = taken[k]->needs[static_cast<std::size_t>(chosen[k])];
@@ -1130,6 +1143,42 @@ private:
             return false;
         });
         return fewest;
+    }
+
+    // Marks the neighbours of a cell on the stage.
+    void addAround(CellBits& bits, Cell c) const {
+        for (int d = 0; d < 4; ++d)
+            if (const Cell side = neighbour(c, d); onStage(side))
+                setBit(bits, side, true);
+    }
+
+    // For a diamond off its short ways: the fewest blocks, beyond the first count cells of
+    // cleared, that its first and last flights need gone as the board stands. The first leaves
+    // its cell one way, with the player's cell behind it and the cell ahead empty; the last comes
+    // to its end one way, through the cell before it or from there. Around cells two apart or
+    // nearer the two may share a block, and the more of the two counts; around no cell can it
+    // leave, and then no flight at all takes it off.
+    template <std::size_t N>
+    int endsClears(const Ways& ways, const std::array<int, N>& cleared, int count) const {
+        const auto block = [&](Cell c) {
+            return static_cast<int>(holdsBlock(c) &&
+                                    std::find(cleared.begin(), cleared.begin() + count,
+                                              indexOf(c)) == cleared.begin() + count);
+        };
+        constexpr int Never = MaxRows + MaxCols;
+        int leave = Never;
+        int arrive = Never;
+        for (int d = 0; d < 4; ++d) {
+            const Cell behind = neighbour(ways.from, d ^ 1);
+            const Cell ahead = neighbour(ways.from, d);
+            if (onStage(behind) && onStage(ahead))
+                leave = std::min(leave, block(behind) + block(ahead));
+            if (const Cell before = neighbour(ways.to, d ^ 1); onStage(before))
+                arrive = std::min(arrive, block(before));
+        }
+        const bool apart =
+            std::abs(ways.from.x - ways.to.x) + std::abs(ways.from.y - ways.to.y) > 2;
+        return apart ? leave + arrive : std::max(leave, arrive);
     }
 
     static bool isFree(const Needs& way) {
@@ -1375,9 +1424,13 @@ private:
         // With no flight more than the fewest, the diamonds off their short ways stop only in the
         // rows and columns of their cells and ends (see the comment on the line bound), and in no
         // more cells than offStops: the cells to fill elsewhere, and beyond, take grey hits.
-        if (offFlights + std::max(clears, lones) < fewest)
-            fewest = std::min(
-                fewest, offFlights + greyHits(lones + std::max(0, fills - lones - offStops), true));
+        if (offFlights + std::max(clears, lones) < fewest) {
+            int grey = greyHits(lones + std::max(0, fills - lones - offStops), true);
+            for (std::size_t j = 0; j < 3; ++j)
+                if (taken[j]->flights > 0 && chosen[j] == Neither)
+                    grey = std::max(grey, clears + endsClears(*taken[j], cleared, clears));
+            fewest = std::min(fewest, offFlights + grey);
+        }
         // With x flights more, only the diamonds off their short ways take them, each stopping on
         // one cell more, anywhere. But a diamond that stays, or takes a free way, stands for the
         // choices of it off its ways too (extraMoves): two flights more or so, stopping in the
