@@ -691,8 +691,8 @@ private:
 
     // The cells that judging the line within moves reads as the board stands: its own, and
     // those of the ways (addNeeds, addNeedsAlong) of each diamond to each cell that an order
-    // short enough for moves gives it: each leg crossed from the cell behind to its end, and
-    // the cells that may stop it.
+    // short enough for moves gives it: each leg crossed from the cell behind to its end, the
+    // cells that may stop it, and the cells beside the diamond and beside its cell (endsClears).
     Reads readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
         const Line& line = lines_[entry & 0xffff];
         const Layout& layout = layoutOf(entry & 0xffff, diamonds);
@@ -768,9 +768,8 @@ private:
     // What judging a line reads, the board aside, for the diamonds as they stand: the blocks on
     // the legs of the diamonds' short ways and ways along to its cells (which take in the cells
     // themselves), from the cell behind each leg to the cell beyond it, the blocks beside each
-    // diamond and each cell it is to take (endsClears), and the sides of each
-    // cell beyond where no diamond on its way stands, which stop a block landing there when it
-    // is empty.
+    // diamond and each cell it is to take (endsClears), and the sides of each cell beyond a leg
+    // where no diamond on its way stands, which stop a block landing there when it is empty.
     struct Layout {
         std::uint32_t line = ~0u;
         std::uint32_t diamonds = 0;
@@ -1095,8 +1094,8 @@ private:
     // and in nearing the needs of every choice that needs one more than allowed. A grey hit takes
     // at most one from each count of a choice, and only by clearing a cell it needs cleared or
     // filling one it needs filled, or a side that stops a block on one, so only those can bring
-    // the order within allowed. Every
-    // choice is tried here, for a hit may make a free way need something.
+    // the order within allowed; for a diamond off its ways, a block beside it or its cell too.
+    // Every choice is tried here, for a hit may make a free way need something.
     int nearingChoices(const std::array<const Ways*, 3>& taken,
                        const std::array<int, 3>& lineBlocks, int blocked, int allowed,
                        Reads& nearing) const {
@@ -1391,8 +1390,8 @@ private:
         // So g grey fills take, with the cells to clear, at least their sum less the most pairs of
         // one of each that a flight joins. Which fills the diamonds make is not known: the pairs
         // are counted over the lone fills, which only grey hits make, and one more for every
-        // other grey fill, or over all the fills.
-        // Whether one flight joins a cell to clear and a cell of a fill.
+        // other grey fill, or over all the fills. A block held behind a diamond flies any way but
+        // into it.
         const auto joins = [&](int clearing, int filling) {
             const int from = cleared[static_cast<std::size_t>(clearing)];
             const auto held = [&](int to) {
