@@ -252,7 +252,8 @@ public:
             grow();
         const std::uint64_t h = hash(key.data(), key.size());
         const std::size_t need = key.size() + 2;
-        if (chunks_.empty() || chunks_.back().size() + need > chunks_.back().capacity()) {
+        if (chunks_.empty() ||
+            chunks_.back().size() + need > std::min(chunks_.back().capacity(), MostChunkWords)) {
             const std::size_t size =
                 chunks_.empty() ? 1024 : std::min(2 * chunks_.back().capacity(), MostChunkWords);
             chunks_.emplace_back().reserve(std::max(size, need));
@@ -368,10 +369,11 @@ public:
 
     // Takes note of a cell the search changed on the board.
     void refresh(Cell c) {
-        const bool block = holdsBlock(c);
-        setBit(rowBlocks_, c, block);
-        std::uint32_t& column = colBlocks_[c.x];
-        column = (column & ~(1u << c.y)) | static_cast<std::uint32_t>(block) << c.y;
+        const auto block = static_cast<std::uint32_t>(holdsBlock(c));
+        std::uint32_t& row = blocks_[static_cast<std::size_t>(c.y)];
+        row = (row & ~(1u << c.x)) | block << c.x;
+        std::uint32_t& column = blocks_[static_cast<std::size_t>(MaxRows + c.x)];
+        column = (column & ~(1u << c.y)) | block << c.y;
     }
 
     // The lines that the diamonds' flights alone leave within moves, fewest flights first. The
@@ -775,8 +777,8 @@ private:
         std::uint32_t diamonds = 0;
         std::vector<std::uint32_t> words; // a row, or MaxRows + a column, << 24 | the cells read
         struct Stop {
-            int cell;
-            std::array<int, 4> sides; // -1 off the stage
+            Cell cell;
+            std::array<Cell, 4> sides; // x -1 off the stage
         };
         std::vector<Stop> stops;
         CellBits stopCells; // the cells of stops
@@ -822,10 +824,10 @@ private:
             if (!onStage(beyond) || isSet(mayHold, beyond) || isSet(layout.stopCells, beyond))
                 return;
             setBit(layout.stopCells, beyond, true);
-            Layout::Stop stop{indexOf(beyond), {}};
+            Layout::Stop stop{beyond, {}};
             for (int e = 0; e < 4; ++e) {
                 const Cell c = neighbour(beyond, e);
-                stop.sides[static_cast<std::size_t>(e)] = onStage(c) ? indexOf(c) : -1;
+                stop.sides[static_cast<std::size_t>(e)] = onStage(c) ? c : Cell{-1, 0};
             }
             layout.stops.push_back(stop);
         };
@@ -869,15 +871,14 @@ private:
         key.push_back(layout.diamonds);
         for (const std::uint32_t word : layout.words) {
             const std::uint32_t at = word >> 24;
-            key.push_back((at < MaxRows ? rowBlocks_[at] : colBlocks_[at - MaxRows]) & word);
+            key.push_back(blocks_[at] & word);
         }
         std::uint32_t sides = 1; // a leading bit, so that no empty stop goes unseen
         for (const Layout::Stop& stop : layout.stops) {
-            if (at(cellAt(stop.cell, cols_)) != CellEmpty)
+            if (at(stop.cell) != CellEmpty)
                 continue;
-            for (const int side : stop.sides)
-                sides = sides << 1 |
-                        static_cast<std::uint32_t>(side >= 0 && holdsBlock(cellAt(side, cols_)));
+            for (const Cell side : stop.sides)
+                sides = sides << 1 | static_cast<std::uint32_t>(side.x >= 0 && holdsBlock(side));
             if (sides >> 28 != 0) {
                 key.push_back(sides);
                 sides = 1;
@@ -972,12 +973,14 @@ private:
         if (from.y == to.y) {
             const std::uint32_t on =
                 from.x < to.x ? bitsFrom(from.x + 1, to.x) : bitsFrom(to.x, from.x - 1);
-            for (std::uint32_t bits = rowBlocks_[to.y] & on; bits != 0; bits &= bits - 1)
+            for (std::uint32_t bits = blocks_[static_cast<std::size_t>(to.y)] & on; bits != 0;
+                 bits &= bits - 1)
                 visit(to.y * cols_ + std::countr_zero(bits));
         } else {
             const std::uint32_t on =
                 from.y < to.y ? bitsFrom(from.y + 1, to.y) : bitsFrom(to.y, from.y - 1);
-            for (std::uint32_t bits = colBlocks_[to.x] & on; bits != 0; bits &= bits - 1)
+            for (std::uint32_t bits = blocks_[static_cast<std::size_t>(MaxRows + to.x)] & on;
+                 bits != 0; bits &= bits - 1)
                 visit(std::countr_zero(bits) * cols_ + to.x);
         }
     }
@@ -1493,9 +1496,8 @@ private:
     int cols_;
     std::vector<Line> lines_;
     // The cells holding a block that is not a diamond, as the board stands: a bit a cell by
-    // row, and by column.
-    CellBits rowBlocks_{};
-    std::array<std::uint32_t, MaxCols> colBlocks_{};
+    // row, then by column (MaxRows + the column).
+    std::array<std::uint32_t, MaxRows + MaxCols> blocks_{};
     mutable Judgements judged_;
     mutable KeyTable::Key key_; // the key of the line being judged
     static constexpr std::size_t MostLayouts = std::size_t{1} << 14;
