@@ -1065,23 +1065,22 @@ private:
         // more for a free way, or a diamond that stays, lets them stop there too
         // (extraMovesOf). So the least over the choices tried is the least over all, and it
         // grows with the cells to clear and to fill, as the count of each choice does.
-        const auto free = isFree;
         Choices choices;
         for (std::size_t j = 0; j < 3; ++j) {
             const Ways& ways = *taken[j];
             const auto offer = [&](int option) { choices.offer(j, option); };
-            if (ways.flights == 0 || free(ways.needs[0])) {
+            if (ways.flights == 0 || isFree(ways.needs[0])) {
                 offer(0);
                 continue;
             }
-            if (ways.flights == 2 && free(ways.needs[1])) {
+            if (ways.flights == 2 && isFree(ways.needs[1])) {
                 offer(1);
                 continue;
             }
             for (std::size_t w = 0; w < 2; ++w)
                 if (ways.needs[w].possible)
                     offer(static_cast<int>(w));
-            if (ways.flights == 2 || !free(ways.needs[1]))
+            if (ways.flights == 2 || !isFree(ways.needs[1]))
                 offer(Neither);
         }
         int fewest = 3 + blocked;
