@@ -677,6 +677,19 @@ private:
                               : (to.x > from.x ? DirRight : DirLeft);
     }
 
+    // Calls leg with each straight flight of the short ways from a diamond to another cell: the
+    // one flight, or both flights by either corner.
+    template <class Leg> static void eachLeg(Cell from, Cell to, Leg leg) {
+        if (from.x == to.x || from.y == to.y) {
+            leg(from, to);
+            return;
+        }
+        for (const Cell corner : {Cell{to.x, from.y}, Cell{from.x, to.y}}) {
+            leg(from, corner);
+            leg(corner, to);
+        }
+    }
+
     // The cells where a diamond may stand on its way to the line: the line's, and the corners of
     // any diamond's short ways to it.
     static CellBits mayHoldOf(const Line& line, const std::vector<Cell>& diamonds) {
@@ -697,7 +710,6 @@ private:
     // cells that may stop it, and the cells beside the diamond and beside its cell (endsClears).
     Reads readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
         const Line& line = lines_[entry & 0xffff];
-        const Layout& layout = layoutOf(entry & 0xffff, diamonds);
         Reads reads{};
         int blocked = 0;
         for (const Cell t : line) {
@@ -711,6 +723,7 @@ private:
             if (flightsOf(diamonds, line, order) + blocked <= moves)
                 for (std::size_t j = 0; j < 3; ++j)
                     judged[static_cast<std::size_t>(order[j])][j] = true;
+        const Layout& layout = layoutOf(entry & 0xffff, diamonds);
         const auto leg = [&](Cell from, Cell to) {
             const int d = directionOf(from, to);
             for (Cell c = neighbour(from, d ^ 1);; c = neighbour(c, d)) {
@@ -738,16 +751,10 @@ private:
                     continue;
                 addAround(reads.crossed, d);
                 addAround(reads.crossed, t);
-                if (flights == 1) {
-                    leg(d, t);
-                    // The way along stops against either cell beside its end.
-                    const Cell before = neighbour(t, directionOf(t, d));
-                    setBit(reads.stops, before, true);
-                } else
-                    for (const Cell corner : {Cell{t.x, d.y}, Cell{d.x, t.y}}) {
-                        leg(d, corner);
-                        leg(corner, t);
-                    }
+                eachLeg(d, t, leg);
+                // The way along stops against either cell beside its end.
+                if (flights == 1)
+                    setBit(reads.stops, neighbour(t, directionOf(t, d)), true);
             }
         }
         return reads;
@@ -841,14 +848,7 @@ private:
                     continue;
                 around(d);
                 around(t);
-                if (d.x == t.x || d.y == t.y) {
-                    leg(d, t);
-                } else {
-                    for (const Cell corner : {Cell{t.x, d.y}, Cell{d.x, t.y}}) {
-                        leg(d, corner);
-                        leg(corner, t);
-                    }
-                }
+                eachLeg(d, t, leg);
             }
         }
         for (int y = 0; y < rows_; ++y)
