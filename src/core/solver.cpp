@@ -354,6 +354,48 @@ private:
     KeyTable table_;
 };
 
+// The nearing cells of lines already worked out (LineBound::knowNearing), each kept with all that
+// its judgement read, a row's two words for each row that has any.
+class Nearings {
+public:
+    // About 32 MB of keys and cells at the most; past that, all are forgotten.
+    static constexpr std::size_t MaxWords = std::size_t{4} << 20;
+
+    template <class Reads> bool find(const KeyTable::Key& key, Reads& cells) {
+        const std::uint32_t* at = table_.find(key);
+        if (at == nullptr)
+            return false;
+        const std::uint32_t* row = cells_.data() + *at;
+        for (std::uint32_t n = *row++; n > 0; --n, row += 2) {
+            cells.crossed[row[0] >> 24] |= row[0] & 0xffffff;
+            cells.stops[row[0] >> 24] |= row[1];
+        }
+        return true;
+    }
+
+    template <class Reads> void keep(const KeyTable::Key& key, const Reads& cells, int rows) {
+        if (table_.words() + key.size() + 2 > MaxWords || cells_.size() + 2 * rows + 1 > MaxWords) {
+            table_.clear();
+            cells_.clear();
+        }
+        table_.add(key, static_cast<std::uint32_t>(cells_.size()));
+        const std::size_t count = cells_.size();
+        cells_.push_back(0);
+        for (int r = 0; r < rows; ++r) {
+            const auto at = static_cast<std::size_t>(r);
+            if ((cells.crossed[at] | cells.stops[at]) == 0)
+                continue;
+            cells_.push_back(static_cast<std::uint32_t>(r) << 24 | cells.crossed[at]);
+            cells_.push_back(cells.stops[at]);
+            ++cells_[count];
+        }
+    }
+
+private:
+    KeyTable table_;
+    std::vector<std::uint32_t> cells_;
+};
+
 class LineBound {
     static constexpr int Orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
                                          {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
@@ -487,10 +529,8 @@ public:
     void prepare(Before& before, const std::vector<Cell>& diamonds, int moves, Cell target,
                  Cell landing) const {
         for (Near& near : before.near) {
-            if (near.inReach || near.nearingKnown || !near.nearer(target, landing))
-                continue;
-            lineInReach(near.entry, diamonds, moves, &near.nearing);
-            near.nearingKnown = true;
+            if (!near.inReach && near.nearer(target, landing))
+                knowNearing(near, diamonds, moves);
         }
     }
 
@@ -505,10 +545,7 @@ public:
             return false;
         cells = {};
         for (Near& near : before.near) {
-            if (!near.nearingKnown) {
-                lineInReach(near.entry, diamonds, moves, &near.nearing);
-                near.nearingKnown = true;
-            }
+            knowNearing(near, diamonds, moves);
             for (int r = 0; r < rows_; ++r) {
                 cells.crossed[r] |= near.nearing.crossed[r];
                 cells.stops[r] |= near.nearing.stops[r];
@@ -760,12 +797,47 @@ private:
         return reads;
     }
 
-    // nearing: for a line out of reach, gets the cells whose emptying (crossed) or filling
-    // (stops) may bring it within reach; see nearingCells.
-    bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                     Reads* nearing = nullptr) const {
-        if (nearing != nullptr || diamonds.size() != 3)
-            return judgeLine(entry, diamonds, moves, nearing);
+    // For a line out of reach: the cells whose emptying (crossed) or filling (stops) may bring it
+    // within reach; see nearingCells.
+    void knowNearing(Near& near, const std::vector<Cell>& diamonds, int moves) const {
+        if (near.nearingKnown)
+            return;
+        near.nearingKnown = true;
+        near.nearing = {};
+        if (diamonds.size() != 3) {
+            judgeLine(near.entry, diamonds, moves, &near.nearing);
+            return;
+        }
+        judgementKey(near.entry, diamonds, moves, key_);
+        key_[0] |= NearingKey;
+        if (nearings_.find(key_, near.nearing))
+            return;
+        judgeLine(near.entry, diamonds, moves, &near.nearing);
+        nearings_.keep(key_, near.nearing, rows_);
+    }
+
+    int blockedOn(const Line& line) const {
+        return holdsBlock(line[0]) + holdsBlock(line[1]) + holdsBlock(line[2]);
+    }
+
+    // The judgement of a line that its blocks and its fewest flights give alone: with every
+    // diamond off its short ways nothing but the line's blocks is needed, and each of those takes
+    // a hit at least.
+    static std::optional<bool> plainly(std::uint32_t entry, int blocked, int moves) {
+        const auto fewest = static_cast<int>(entry >> 16);
+        if (fewest + blocked + 3 <= moves)
+            return true;
+        if (fewest + blocked > moves)
+            return false;
+        return std::nullopt;
+    }
+
+    bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+        if (diamonds.size() != 3)
+            return judgeLine(entry, diamonds, moves, nullptr);
+        if (const std::optional<bool> plain =
+                plainly(entry, blockedOn(lines_[entry & 0xffff]), moves))
+            return *plain;
         judgementKey(entry, diamonds, moves, key_);
         if (const std::optional<bool> known = judged_.find(key_))
             return *known;
@@ -889,7 +961,6 @@ private:
 
     bool judgeLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
                    Reads* nearing) const {
-        const auto fewest = static_cast<int>(entry >> 16);
         const Line& line = lines_[entry & 0xffff];
         std::array<int, 3> lineBlocks{};
         int blocked = 0;
@@ -899,11 +970,8 @@ private:
         if (nearing != nullptr)
             for (const Cell c : line)
                 setBit(nearing->crossed, c, true);
-        // With every diamond off its short ways, nothing but the line's blocks is needed.
-        if (fewest + blocked + 3 <= moves)
-            return true;
-        if (fewest + blocked > moves)
-            return false;
+        if (const std::optional<bool> plain = plainly(entry, blocked, moves))
+            return *plain;
         const CellBits mayHold = mayHoldOf(line, diamonds);
         // Each diamond's ways to each cell, worked out when an order of them is short enough:
         // whether they need anything (1), or all they need (2).
@@ -1498,6 +1566,9 @@ private:
     // row, then by column (MaxRows + the column).
     std::array<std::uint32_t, MaxRows + MaxCols> blocks_{};
     mutable Judgements judged_;
+    mutable Nearings nearings_;
+    // Marks the key of a line's nearing cells apart from the key of its judgement.
+    static constexpr std::uint32_t NearingKey = 1u << 31;
     mutable KeyTable::Key key_; // the key of the line being judged
     static constexpr std::size_t MostLayouts = std::size_t{1} << 14;
     mutable std::vector<Layout> layouts_ = std::vector<Layout>(256); // by line and diamonds
@@ -1608,9 +1679,9 @@ public:
             for (int c = 0; c < cols; ++c)
                 if (board_[r][c] == CellDiamond)
                     diamonds_.push_back({c, r}); // in the order of their cells
-        const CellBits region = regionOf(emptyCells(board_, rows, cols), rows, stage.player);
-        rootKey_ = {static_cast<std::uint32_t>(regionName(region, cols))};
-        rootRegion_ = region;
+        rootEmpty_ = emptyCells(board_, rows, cols);
+        rootRegion_ = regionOf(rootEmpty_, rows, stage.player);
+        rootKey_ = {static_cast<std::uint32_t>(regionName(rootRegion_, cols))};
     }
 
     // The fewest moves, or a proof that none within the limit clear the stage, or Undecided
@@ -1622,7 +1693,7 @@ public:
             path_.clear();
             Key key = rootKey_;
             const Outcome outcome = bound_.reachable(shortlist(moves, scratch_), diamonds_, moves)
-                                        ? expand(key, rootRegion_, 0, {}, {})
+                                        ? expand(key, rootRegion_, rootEmpty_, 0, {}, {})
                                         : (cut_ = true, Outcome::Open);
             if (outcome == Outcome::Stopped) {
                 solution_.verdict = Verdict::Undecided;
@@ -1716,14 +1787,14 @@ private:
     }
 
     // Searches the position reached after made moves for a play that clears the stage within
-    // moves_. key and region describe the position and are the board as board_ holds it.
+    // moves_. key, region and empty describe the position and are the board as board_ holds it.
     // first and second: the cells the last hit changed.
-    Outcome expand(const Key& key, const CellBits& region, int made, Cell first, Cell second) {
+    Outcome expand(const Key& key, const CellBits& region, const CellBits& empty, int made,
+                   Cell first, Cell second) {
         ++solution_.explored;
         if (outOfBudget())
             return Outcome::Stopped;
         const int movesLeft = moves_ - made - 1; // after the next move
-        const CellBits empty = emptyCells(board_, rows_, cols_);
         // Only the lines in reach from here with the moves left now can be in reach after a hit.
         LineBound::Before& before = befores_[static_cast<std::size_t>(made)];
         if (made > 0 && befores_[static_cast<std::size_t>(made - 1)].known)
@@ -1766,12 +1837,10 @@ private:
                 for (int d = 0; d < 4; ++d) {
                     const std::uint32_t worth =
                         diamondHits ? ~0u : facing(greyTargets[static_cast<std::size_t>(d)], y, d);
-                    for (std::uint32_t bits = region[y] & facing(blocks, y, d); bits != 0;
-                         bits &= bits - 1) {
+                    for (std::uint32_t bits = region[y] & facing(blocks, y, d);
+                         (bits &= cut_ ? worth : ~0u) != 0; bits &= bits - 1) {
                         const Cell player{std::countr_zero(bits), y};
                         const bool skipped = (worth >> player.x & 1) == 0;
-                        if (skipped && cut_)
-                            continue;
                         const HitPlan plan = planHit(stage_, player, d);
                         if (!plan.changesBoard())
                             continue;
@@ -1885,7 +1954,8 @@ private:
         }
         const bool cutBefore = cut_;
         cut_ = false;
-        const Outcome outcome = expand(after, afterRegion, made + 1, plan.target, landing);
+        const Outcome outcome =
+            expand(after, afterRegion, afterEmpty, made + 1, plan.target, landing);
         if (outcome == Outcome::Open)
             seen_.remember(after, cut_ ? std::min(movesLeft, Transpositions::Never - 1)
                                        : Transpositions::Never);
@@ -1914,6 +1984,7 @@ private:
     std::vector<LineBound::Before> befores_;
     LineBound::Shortlist scratch_; // for a shortlist not kept, used at once
     Key rootKey_;
+    CellBits rootEmpty_{};
     CellBits rootRegion_{};
     int moves_ = 0;                   // the moves searched within
     bool cut_ = false;                // whether the moves searched within left some play unsearched
