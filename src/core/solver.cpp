@@ -492,7 +492,10 @@ public:
     struct Near {
         std::uint32_t entry;
         bool inReach;
-        Reads reads;
+        // What judging it reads as the board stands, worked out before the first grey hit
+        // (prepare): most positions are left by diamonds' hits alone, or by none.
+        bool readsKnown = false;
+        Reads reads{};
         // For a line out of reach, the cells that may bring it within reach, worked out before
         // the first grey hit that changes a cell it reads (prepare).
         bool nearingKnown = false;
@@ -521,37 +524,49 @@ public:
     };
 
     Near nearLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
-        return {entry, lineInReach(entry, diamonds, moves), readCells(entry, diamonds, moves)};
+        return {entry, lineInReach(entry, diamonds, moves)};
     }
 
-    // Before a grey hit that changes the two cells, as the board stands: works out the cells
-    // that may bring the near lines out of reach within reach, where the hit may need them.
+    // Before a grey hit that changes the two cells, as the board stands: works out what the
+    // near lines read, and the cells that may bring those out of reach within reach, where the
+    // hit may need them.
     void prepare(Before& before, const std::vector<Cell>& diamonds, int moves, Cell target,
                  Cell landing) const {
         for (Near& near : before.near) {
+            if (!near.readsKnown) {
+                near.reads = readCells(near.entry, diamonds, moves);
+                near.readsKnown = true;
+            }
             if (!near.inReach && near.nearer(target, landing))
                 knowNearing(near, diamonds, moves);
         }
     }
 
-    // For a position none of whose near lines is in reach within moves: the cells whose emptying
-    // (crossed) or filling (stops) may bring one within reach. A grey hit that empties none of
-    // the one and lands on none of the other keeps every line out of reach (reachableAfter).
-    // False when a near line is in reach, or the near lines are not known.
+    // Whether the near lines are known and none is in reach within moves.
+    static bool outOfReach(const Before& before) {
+        return before.known && std::none_of(before.near.begin(), before.near.end(),
+                                            [](const Near& near) { return near.inReach; });
+    }
+
+    // For a position out of reach: the cells whose emptying (crossed) or filling (stops) may
+    // bring a near line within reach within moves. A grey hit that empties none of the one and
+    // lands on none of the other keeps every line out of reach (reachableAfter). Nor does a line
+    // that no play of moves + 1 making a grey hit makes need any. False when no line does.
     bool nearingCells(Before& before, const std::vector<Cell>& diamonds, int moves,
                       Reads& cells) const {
-        if (!before.known || std::any_of(before.near.begin(), before.near.end(),
-                                         [](const Near& near) { return near.inReach; }))
-            return false;
         cells = {};
+        bool any = false;
         for (Near& near : before.near) {
+            if (!lineInReach(near.entry, diamonds, moves + 1, 1))
+                continue;
+            any = true;
             knowNearing(near, diamonds, moves);
             for (int r = 0; r < rows_; ++r) {
                 cells.crossed[r] |= near.nearing.crossed[r];
                 cells.stops[r] |= near.nearing.stops[r];
             }
         }
-        return true;
+        return any;
     }
 
     // The near lines of a position with moves + 1 left, out of its shortlist for them.
@@ -832,16 +847,19 @@ private:
         return std::nullopt;
     }
 
-    bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+    // fewestGrey: 1 to judge only the plays that make a grey hit, else 0.
+    bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
+                     int fewestGrey = 0) const {
         if (diamonds.size() != 3)
-            return judgeLine(entry, diamonds, moves, nullptr);
+            return judgeLine(entry, diamonds, moves, nullptr, fewestGrey);
         if (const std::optional<bool> plain =
-                plainly(entry, blockedOn(lines_[entry & 0xffff]), moves))
+                plainly(entry, std::max(blockedOn(lines_[entry & 0xffff]), fewestGrey), moves))
             return *plain;
         judgementKey(entry, diamonds, moves, key_);
+        key_[0] |= fewestGrey > 0 ? GreyKey : 0;
         if (const std::optional<bool> known = judged_.find(key_))
             return *known;
-        const bool inReach = judgeLine(entry, diamonds, moves, nullptr);
+        const bool inReach = judgeLine(entry, diamonds, moves, nullptr, fewestGrey);
         judged_.keep(key_, inReach);
         return inReach;
     }
@@ -960,7 +978,7 @@ private:
     }
 
     bool judgeLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                   Reads* nearing) const {
+                   Reads* nearing, int fewestGrey = 0) const {
         const Line& line = lines_[entry & 0xffff];
         std::array<int, 3> lineBlocks{};
         int blocked = 0;
@@ -970,7 +988,9 @@ private:
         if (nearing != nullptr)
             for (const Cell c : line)
                 setBit(nearing->crossed, c, true);
-        if (const std::optional<bool> plain = plainly(entry, blocked, moves))
+        // Each of the line's blocks takes a grey hit.
+        const int lineGrey = std::max(blocked, fewestGrey);
+        if (const std::optional<bool> plain = plainly(entry, lineGrey, moves))
             return *plain;
         const CellBits mayHold = mayHoldOf(line, diamonds);
         // Each diamond's ways to each cell, worked out when an order of them is short enough:
@@ -979,7 +999,7 @@ private:
         std::array<std::array<int, 3>, 3> known{};
         for (const auto& order : Orders) {
             const int sum = flightsOf(diamonds, line, order);
-            if (sum + blocked > moves)
+            if (sum + lineGrey > moves)
                 continue;
             std::array<const Ways*, 3> taken{};
             for (std::size_t j = 0; j < 3; ++j) {
@@ -991,7 +1011,8 @@ private:
                 }
                 taken[j] = &ways[i][j];
             }
-            if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum, nearing) <= moves)
+            if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum, nearing, fewestGrey) <=
+                moves)
                 return true;
         }
         return false;
@@ -1106,7 +1127,7 @@ private:
     // The fewest extra moves for the diamonds to take the line's cells by the ways given, or a
     // number above allowed once it is known to be above.
     int extraMoves(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& lineBlocks,
-                   int blocked, int allowed, Reads* nearing) const {
+                   int blocked, int allowed, Reads* nearing, int fewestGrey) const {
         // Each diamond takes one of its short ways, or the way of two flights along (index 1 of
         // a diamond one flight away), or neither (index 2), which needs nothing but flights
         // more; a diamond on its cell stays.
@@ -1125,7 +1146,7 @@ private:
                 }
                 free = freeWay;
             }
-            return free ? 0 : 1;
+            return free && fewestGrey == 0 ? 0 : 1;
         }
         // A way without needs costs no more than any other choice, and the way along without
         // needs no more than neither: the others are left out. A choice of more flights lets
@@ -1151,10 +1172,11 @@ private:
             if (ways.flights == 2 || !isFree(ways.needs[1]))
                 offer(Neither);
         }
-        int fewest = 3 + blocked;
+        int fewest = 3 + std::max(blocked, fewestGrey);
         choices.each([&](const std::array<int, 3>& chosen) {
             if (leastExtraMoves(taken, chosen, blocked) < fewest)
-                fewest = std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest));
+                fewest = std::min(
+                    fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest, fewestGrey));
             return fewest <= allowed;
         });
         return fewest;
@@ -1186,7 +1208,7 @@ private:
                 return false;
             Fill stopper;
             const int extra =
-                extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2, &stopper);
+                extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2, 0, &stopper);
             fewest = std::min(fewest, extra);
             for (int i = 0; extra <= allowed + 1 && i < stopper.count; ++i)
                 setBit(nearing.stops, cellAt(stopper.cells[static_cast<std::size_t>(i)], cols_),
@@ -1301,7 +1323,7 @@ private:
     // chosen: for each diamond, the index of its way in needs, or Neither.
     // stopper: gets the cells of which one is to be filled to stop a block on a fill, if any.
     int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
-                     const std::array<int, 3>& lineBlocks, int blocked, int above,
+                     const std::array<int, 3>& lineBlocks, int blocked, int above, int fewestGrey,
                      Fill* stopper = nullptr) const {
         std::array<int, 3 + 3 * MostClears> cleared; // the line's cells to clear, then the ways'
         int clears = 0;
@@ -1376,7 +1398,7 @@ private:
                 eitherFills[static_cast<std::size_t>(eithers++)] = way.eitherFill;
         }
         // Every count below takes at least these.
-        if (offFlights + clears >= above)
+        if (offFlights + std::max(clears, fewestGrey) >= above)
             return above;
         // Cells on either side of two ends may be one cell: however many, they ask one fill more.
         const auto isFill = [&](int cell) {
@@ -1478,7 +1500,7 @@ private:
         int allPairs = -1;
         const auto greyHits = [&](int greyFills, bool loneKnown) {
             if (clears == 0 || greyFills == 0)
-                return std::max(clears, greyFills);
+                return std::max({clears, greyFills, fewestGrey});
             if (allPairs < 0)
                 allPairs = pairsOf(clears, fills, joins);
             int pairs = std::min(allPairs, greyFills);
@@ -1487,7 +1509,7 @@ private:
                     lonePairs = pairsOf(clears, lones, joins);
                 pairs = std::min(pairs, lonePairs + greyFills - lones);
             }
-            return clears + greyFills - pairs;
+            return std::max(clears + greyFills - pairs, fewestGrey);
         };
         int fewest = above;
         // With no flight more than the fewest, the diamonds off their short ways stop only in the
@@ -1569,6 +1591,8 @@ private:
     mutable Nearings nearings_;
     // Marks the key of a line's nearing cells apart from the key of its judgement.
     static constexpr std::uint32_t NearingKey = 1u << 31;
+    // Marks the key of the judgement of the plays that make a grey hit.
+    static constexpr std::uint32_t GreyKey = 1u << 30;
     mutable KeyTable::Key key_; // the key of the line being judged
     static constexpr std::size_t MostLayouts = std::size_t{1} << 14;
     mutable std::vector<Layout> layouts_ = std::vector<Layout>(256); // by line and diamonds
@@ -1818,11 +1842,13 @@ private:
         // hits the bound cuts, so they leave some play unsearched.
         std::array<CellBits, 4> greyTargets{};
         greyTargets.fill(greys);
-        if (movesLeft == 0)
+        if (movesLeft == 0) {
             greyTargets = {};
-        else if (LineBound::Reads nearing;
-                 bound_.nearingCells(before, diamonds_, movesLeft, nearing))
-            greyTargets = hittable(greys, empty, nearing);
+        } else if (LineBound::Reads nearing; LineBound::outOfReach(before)) {
+            greyTargets = bound_.nearingCells(before, diamonds_, movesLeft, nearing)
+                              ? hittable(greys, empty, nearing)
+                              : std::array<CellBits, 4>{};
+        }
         // The cells of the region facing a block that way.
         const auto facing = [&](const CellBits& blocks, int y, int d) -> std::uint32_t {
             if (d == DirDown)
