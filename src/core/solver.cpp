@@ -339,15 +339,15 @@ public:
     // About 32 MB of keys at the most; past that, all are forgotten and judged again when met.
     static constexpr std::size_t MaxWords = std::size_t{8} << 20;
 
-    std::optional<bool> find(const KeyTable::Key& key) {
-        const std::uint32_t* inReach = table_.find(key);
-        return inReach == nullptr ? std::nullopt : std::optional(*inReach != 0);
+    std::optional<std::uint32_t> find(const KeyTable::Key& key) {
+        const std::uint32_t* verdict = table_.find(key);
+        return verdict == nullptr ? std::nullopt : std::optional(*verdict);
     }
 
-    void keep(const KeyTable::Key& key, bool inReach) {
+    void keep(const KeyTable::Key& key, std::uint32_t verdict) {
         if (table_.words() + key.size() + 2 > MaxWords)
             table_.clear();
-        table_.add(key, inReach);
+        table_.add(key, verdict);
     }
 
 private:
@@ -622,8 +622,9 @@ public:
                 (alike || !isSet(near.judgedInReach, target))) {
                 inReach = isSet(near.judgedInReach, target);
             } else {
-                inReach = lineInReach(near.entry, diamonds, moves);
-                if (alike) {
+                bool routed = false;
+                inReach = lineInReach(near.entry, diamonds, moves, 0, &routed);
+                if (alike && !routed) {
                     setBit(near.judged, target, true);
                     setBit(near.judgedInReach, target, inReach);
                 }
@@ -809,6 +810,13 @@ private:
                     setBit(reads.stops, neighbour(t, directionOf(t, d)), true);
             }
         }
+        // A judgement that rests on routes reads their rows and columns too.
+        if (const std::uint32_t verdict = judgement(entry, diamonds, moves); verdict > InReach)
+            for (std::uint32_t routes = verdict >> 1; routes != 0; routes &= routes - 1) {
+                const int bit = std::countr_zero(routes);
+                addRouteLines(reads, diamonds[static_cast<std::size_t>(bit / 3)],
+                              line[static_cast<std::size_t>(bit % 3)]);
+            }
         return reads;
     }
 
@@ -847,21 +855,38 @@ private:
         return std::nullopt;
     }
 
-    // fewestGrey: 1 to judge only the plays that make a grey hit, else 0.
+    // fewestGrey: 1 to judge only the plays that make a grey hit, else 0. routed: set when the
+    // answer rests on a diamond's route, which reads more of the board than the judgement.
     bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                     int fewestGrey = 0) const {
+                     int fewestGrey = 0, bool* routed = nullptr) const {
+        const std::uint32_t verdict = judgement(entry, diamonds, moves, fewestGrey);
+        if (verdict <= InReach)
+            return verdict == InReach;
+        if (routed != nullptr)
+            *routed = true;
+        return routesMayServe(entry, diamonds, verdict >> 1);
+    }
+
+    // A line's judgement: OutOfReach, InReach, or the routes that may yet bring it within reach
+    // (routeMayServe), shifted left by one: a bit for each diamond i and cell j of the line, at
+    // i * 3 + j.
+    static constexpr std::uint32_t OutOfReach = 0;
+    static constexpr std::uint32_t InReach = 1;
+
+    std::uint32_t judgement(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
+                            int fewestGrey = 0) const {
         if (diamonds.size() != 3)
             return judgeLine(entry, diamonds, moves, nullptr, fewestGrey);
         if (const std::optional<bool> plain =
                 plainly(entry, std::max(blockedOn(lines_[entry & 0xffff]), fewestGrey), moves))
-            return *plain;
+            return *plain ? InReach : OutOfReach;
         judgementKey(entry, diamonds, moves, key_);
         key_[0] |= fewestGrey > 0 ? GreyKey : 0;
-        if (const std::optional<bool> known = judged_.find(key_))
+        if (const std::optional<std::uint32_t> known = judged_.find(key_))
             return *known;
-        const bool inReach = judgeLine(entry, diamonds, moves, nullptr, fewestGrey);
-        judged_.keep(key_, inReach);
-        return inReach;
+        const std::uint32_t verdict = judgeLine(entry, diamonds, moves, nullptr, fewestGrey);
+        judged_.keep(key_, verdict);
+        return verdict;
     }
 
     // What judging a line reads, the board aside, for the diamonds as they stand: the blocks on
@@ -977,8 +1002,8 @@ private:
         key.push_back(sides);
     }
 
-    bool judgeLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                   Reads* nearing, int fewestGrey = 0) const {
+    std::uint32_t judgeLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
+                            Reads* nearing, int fewestGrey = 0) const {
         const Line& line = lines_[entry & 0xffff];
         std::array<int, 3> lineBlocks{};
         int blocked = 0;
@@ -991,8 +1016,9 @@ private:
         // Each of the line's blocks takes a grey hit.
         const int lineGrey = std::max(blocked, fewestGrey);
         if (const std::optional<bool> plain = plainly(entry, lineGrey, moves))
-            return *plain;
+            return *plain ? InReach : OutOfReach;
         const CellBits mayHold = mayHoldOf(line, diamonds);
+        std::uint32_t routes = 0;
         // Each diamond's ways to each cell, worked out when an order of them is short enough:
         // whether they need anything (1), or all they need (2).
         std::array<std::array<Ways, 3>, 3> ways; // [diamond][cell]
@@ -1011,11 +1037,16 @@ private:
                 }
                 taken[j] = &ways[i][j];
             }
-            if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum, nearing, fewestGrey) <=
+            std::uint32_t cells = 0;
+            if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum, nearing, fewestGrey,
+                                 cells) <=
                 moves)
-                return true;
+                return InReach;
+            for (std::size_t j = 0; j < 3; ++j)
+                if ((cells >> j & 1) != 0)
+                    routes |= 1u << (order[j] * 3 + static_cast<int>(j));
         }
-        return false;
+        return routes << 1;
     }
 
     void waysOf(Cell from, Cell to, const CellBits& mayHold, bool firstOnly, Ways& ways) const {
@@ -1125,9 +1156,11 @@ private:
     }
 
     // The fewest extra moves for the diamonds to take the line's cells by the ways given, or a
-    // number above allowed once it is known to be above.
+    // number above allowed once it is known to be above. routes: gets a bit for each cell j of
+    // the line whose diamond's route, if it has one, brings them within allowed.
     int extraMoves(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& lineBlocks,
-                   int blocked, int allowed, Reads* nearing, int fewestGrey) const {
+                   int blocked, int allowed, Reads* nearing, int fewestGrey,
+                   std::uint32_t& routes) const {
         // Each diamond takes one of its short ways, or the way of two flights along (index 1 of
         // a diamond one flight away), or neither (index 2), which needs nothing but flights
         // more; a diamond on its cell stays.
@@ -1174,9 +1207,13 @@ private:
         }
         int fewest = 3 + std::max(blocked, fewestGrey);
         choices.each([&](const std::array<int, 3>& chosen) {
-            if (leastExtraMoves(taken, chosen, blocked) < fewest)
-                fewest = std::min(
-                    fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest, fewestGrey));
+            if (leastExtraMoves(taken, chosen, blocked) >= fewest)
+                return false;
+            Route route;
+            fewest = std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest,
+                                                   fewestGrey, nullptr, &route));
+            if (route.cell >= 0 && route.extra <= allowed)
+                routes |= 1u << route.cell;
             return fewest <= allowed;
         });
         return fewest;
@@ -1207,9 +1244,13 @@ private:
             if (leastExtraMoves(taken, chosen, blocked) > allowed + 1)
                 return false;
             Fill stopper;
+            Route route;
             const int extra =
-                extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2, 0, &stopper);
+                extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2, 0, &stopper, &route);
             fewest = std::min(fewest, extra);
+            if (route.cell >= 0 && route.extra <= allowed)
+                addRouteLines(nearing, taken[static_cast<std::size_t>(route.cell)]->from,
+                              taken[static_cast<std::size_t>(route.cell)]->to);
             for (int i = 0; extra <= allowed + 1 && i < stopper.count; ++i)
                 setBit(nearing.stops, cellAt(stopper.cells[static_cast<std::size_t>(i)], cols_),
                        true);
@@ -1301,6 +1342,113 @@ private:
         return offFlights + clears;
     }
 
+    // For a choice with one diamond off its short ways and the others on them or staying, when a
+    // play without grey hit and with no flight more may take it within the moves: the cell of
+    // the line that diamond is to take, and the extra moves of that play.
+    struct Route {
+        int cell = -1;
+        int extra = 0;
+    };
+
+    // The cell of the line whose diamond is the one off its short ways in the choice, when the
+    // others take short ways or stay; else -1.
+    static int loneOffWay(const std::array<const Ways*, 3>& taken,
+                          const std::array<int, 3>& chosen) {
+        int lone = -1;
+        for (std::size_t j = 0; j < 3; ++j) {
+            if (taken[j]->flights == 0)
+                continue;
+            if (chosen[j] == Neither) {
+                if (lone >= 0)
+                    return -1;
+                lone = static_cast<int>(j);
+            } else if (taken[j]->flights == 1 && chosen[j] == 1) {
+                return -1; // the way along
+            }
+        }
+        return lone;
+    }
+
+    // Whether one of the routes given, as a judgement names them, may take its diamond to its
+    // cell of the line.
+    bool routesMayServe(std::uint32_t entry, const std::vector<Cell>& diamonds,
+                        std::uint32_t routes) const {
+        const Line& line = lines_[entry & 0xffff];
+        CellBits others = mayHoldOf(line, diamonds);
+        for (const Cell d : diamonds)
+            setBit(others, d, true);
+        for (; routes != 0; routes &= routes - 1) {
+            const int bit = std::countr_zero(routes);
+            if (routeMayServe(diamonds[static_cast<std::size_t>(bit / 3)],
+                              line[static_cast<std::size_t>(bit % 3)], others))
+                return true;
+        }
+        return false;
+    }
+
+    /* In a play without grey hits and with no flight more than its choice's least, the blocks stay
+    where they stand, the diamond off its short ways takes exactly three flights, and the others
+    stand only on their cells, their corners and the line's cells (others). Each flight starts
+    with the player's cell behind the diamond and the cell ahead free of blocks, and stops
+    against a block, the edge, or maybe a cell of others. So the first flight leaves the
+    diamond's row or column and stops where it may; the last comes along the row or column of its
+    cell, through cells free of blocks, from a cell with the player's cell behind it, and stops on
+    it; and the second joins the two in a row or a column. Without such cells, no such play
+    exists. It reads the rows and columns of the diamond and its cell (addRouteLines). */
+    bool routeMayServe(Cell from, Cell to, const CellBits& others) const {
+        const auto free = [&](Cell c) { return onStage(c) && !holdsBlock(c); };
+        CellBits firstStops{};
+        for (int d = 0; d < 4; ++d) {
+            if (!free(neighbour(from, d ^ 1)) || !free(neighbour(from, d)))
+                continue;
+            for (Cell c = neighbour(from, d);; c = neighbour(c, d)) {
+                const Cell next = neighbour(c, d);
+                if (!free(next) || isSet(others, next))
+                    setBit(firstStops, c, true);
+                if (!free(next))
+                    break;
+            }
+        }
+        CellBits lastStarts{};
+        std::uint32_t lastColumns = 0;
+        for (int d = 0; d < 4; ++d) {
+            if (const Cell beyond = neighbour(to, d); free(beyond) && !isSet(others, beyond))
+                continue;
+            for (Cell c = neighbour(to, d ^ 1); free(c); c = neighbour(c, d ^ 1)) {
+                if (free(neighbour(c, d ^ 1))) {
+                    setBit(lastStarts, c, true);
+                    lastColumns |= 1u << c.x;
+                }
+            }
+        }
+        for (int y = 0; y < rows_; ++y) {
+            for (std::uint32_t bits = firstStops[y]; bits != 0; bits &= bits - 1) {
+                const int x = std::countr_zero(bits);
+                if ((lastStarts[y] & ~(1u << x)) != 0)
+                    return true;
+                if ((lastColumns >> x & 1) == 0)
+                    continue;
+                for (int other = 0; other < rows_; ++other)
+                    if (other != y && (lastStarts[other] >> x & 1) != 0)
+                        return true;
+            }
+        }
+        return false;
+    }
+
+    // Marks the rows and columns that the route of a diamond to its cell reads.
+    void addRouteLines(Reads& reads, Cell from, Cell to) const {
+        const std::uint32_t row = (1u << cols_) - 1;
+        for (const Cell c : {from, to}) {
+            reads.crossed[static_cast<std::size_t>(c.y)] = row;
+            reads.stops[static_cast<std::size_t>(c.y)] = row;
+            for (int y = 0; y < rows_; ++y) {
+                setBit(reads.crossed, {c.x, y}, true);
+                setBit(reads.stops, {c.x, y}, true);
+            }
+        }
+    }
+
     // Cells of which a hit is to fill one.
     struct Fill {
         std::array<int, 4> cells{};
@@ -1324,7 +1472,7 @@ private:
     // stopper: gets the cells of which one is to be filled to stop a block on a fill, if any.
     int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
                      const std::array<int, 3>& lineBlocks, int blocked, int above, int fewestGrey,
-                     Fill* stopper = nullptr) const {
+                     Fill* stopper, Route* route) const {
         std::array<int, 3 + 3 * MostClears> cleared; // the line's cells to clear, then the ways'
         int clears = 0;
         const auto clear = [&](int cell) {
@@ -1520,6 +1668,13 @@ private:
             for (std::size_t j = 0; j < 3; ++j)
                 if (taken[j]->flights > 0 && chosen[j] == Neither)
                     grey = std::max(grey, clears + endsClears(*taken[j], cleared, clears));
+            // Without a grey hit the blocks stay where they stand, and a lone diamond off its
+            // short ways flies by them alone: then the count holds only if it has a route
+            // (routeMayServe), which the judgement asks apart, for it reads more of the board.
+            if (const int lone = loneOffWay(taken, chosen); grey == 0 && lone >= 0) {
+                *route = {lone, offFlights};
+                grey = 1;
+            }
             fewest = std::min(fewest, offFlights + grey);
         }
         // With x flights more, only the diamonds off their short ways take them, each stopping on
