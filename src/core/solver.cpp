@@ -192,6 +192,12 @@ diamond stands there too: its diamond gets there only by the flight that needs t
 with none of these on any side needs one of its sides filled first: one more cell to fill, which
 may serve several such stops, so they count one together.
 
+Without a grey hit the blocks stay where they stand. A play without one and with no flight more
+than the least, whose choice has one diamond off its short ways and the others on them or
+staying, flies that diamond three times by the blocks as they stand, and the others stand only
+where a diamond on its way may: it needs a route that routeMayServe looks for. Without one, such
+a play makes a grey hit after all.
+
 A grey hit empties its target and fills the cell it lands on, in the target's row or column, away
 from the player, who stands on the stage. So one grey hit serves a cell to clear and a cell to
 fill at once only when its block flies from the one to the other, and G is at least the cells to
