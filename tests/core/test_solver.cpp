@@ -181,6 +181,11 @@ private slots:
         QTest::newRow("the block behind a diamond flies off sideways onto a stop")
             << QStringList{"@...##.", "...*#.#", "....*..", "..*.#..", "......."} << 6 << 5
             << QStringList{};
+        // Without a grey hit, the diamond off its short ways finds its route by the blocks.
+        QTest::newRow("a lone diamond's route round the blocks")
+            << QStringList{".....3.", ".#..#@.", "...*...", "#..#*..",
+                           "#...*.#", "..3.#.#", "......."}
+            << 5 << 4 << QStringList{};
     }
     void findsTheFewestMovesAndKeysThatPlayThem() {
         QFETCH(QStringList, rows);
