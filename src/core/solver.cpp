@@ -1403,40 +1403,36 @@ private:
     exists. It reads the rows and columns of the diamond and its cell (addRouteLines). */
     bool routeMayServe(Cell from, Cell to, const CellBits& others) const {
         const auto free = [&](Cell c) { return onStage(c) && !holdsBlock(c); };
-        CellBits firstStops{};
-        for (int d = 0; d < 4; ++d) {
-            if (!free(neighbour(from, d ^ 1)) || !free(neighbour(from, d)))
-                continue;
-            for (Cell c = neighbour(from, d);; c = neighbour(c, d)) {
-                const Cell next = neighbour(c, d);
-                if (!free(next) || isSet(others, next))
-                    setBit(firstStops, c, true);
-                if (!free(next))
-                    break;
-            }
-        }
-        CellBits lastStarts{};
-        std::uint32_t lastColumns = 0;
+        // Where the last flight may start, by row and by column.
+        std::array<std::uint32_t, MaxRows + MaxCols> lastStarts{};
+        bool any = false;
         for (int d = 0; d < 4; ++d) {
             if (const Cell beyond = neighbour(to, d); free(beyond) && !isSet(others, beyond))
                 continue;
             for (Cell c = neighbour(to, d ^ 1); free(c); c = neighbour(c, d ^ 1)) {
                 if (free(neighbour(c, d ^ 1))) {
-                    setBit(lastStarts, c, true);
-                    lastColumns |= 1u << c.x;
+                    lastStarts[static_cast<std::size_t>(c.y)] |= 1u << c.x;
+                    lastStarts[static_cast<std::size_t>(MaxRows + c.x)] |= 1u << c.y;
+                    any = true;
                 }
             }
         }
-        for (int y = 0; y < rows_; ++y) {
-            for (std::uint32_t bits = firstStops[y]; bits != 0; bits &= bits - 1) {
-                const int x = std::countr_zero(bits);
-                if ((lastStarts[y] & ~(1u << x)) != 0)
+        if (!any)
+            return false;
+        // Where the first flight may stop: another start in its row or its column joins them.
+        const auto joined = [&](Cell c) {
+            return (lastStarts[static_cast<std::size_t>(c.y)] & ~(1u << c.x)) != 0 ||
+                   (lastStarts[static_cast<std::size_t>(MaxRows + c.x)] & ~(1u << c.y)) != 0;
+        };
+        for (int d = 0; d < 4; ++d) {
+            if (!free(neighbour(from, d ^ 1)) || !free(neighbour(from, d)))
+                continue;
+            for (Cell c = neighbour(from, d);; c = neighbour(c, d)) {
+                const Cell next = neighbour(c, d);
+                if ((!free(next) || isSet(others, next)) && joined(c))
                     return true;
-                if ((lastColumns >> x & 1) == 0)
-                    continue;
-                for (int other = 0; other < rows_; ++other)
-                    if (other != y && (lastStarts[other] >> x & 1) != 0)
-                        return true;
+                if (!free(next))
+                    break;
             }
         }
         return false;
