@@ -498,6 +498,7 @@ public:
     struct Near {
         std::uint32_t entry;
         bool inReach;
+        std::uint32_t routes; // the route bits its judgement rests on, if any (routeTerm)
         // What judging it reads as the board stands, worked out before the first grey hit
         // (prepare): most positions are left by diamonds' hits alone, or by none.
         bool readsKnown = false;
@@ -530,7 +531,8 @@ public:
     };
 
     Near nearLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
-        return {entry, lineInReach(entry, diamonds, moves)};
+        const std::uint32_t verdict = judgement(entry, diamonds, moves);
+        return {entry, resolve(entry, diamonds, verdict), verdict > InReach ? verdict >> 1 : 0};
     }
 
     // Before a grey hit that changes the two cells, as the board stands: works out what the
@@ -540,7 +542,7 @@ public:
                  Cell landing) const {
         for (Near& near : before.near) {
             if (!near.readsKnown) {
-                near.reads = readCells(near.entry, diamonds, moves);
+                near.reads = readCells(near.entry, diamonds, moves, near.routes);
                 near.readsKnown = true;
             }
             if (!near.inReach && near.nearer(target, landing))
@@ -766,8 +768,10 @@ private:
     // The cells that judging the line within moves reads as the board stands: its own, and
     // those of the ways (addNeeds, addNeedsAlong) of each diamond to each cell that an order
     // short enough for moves gives it: each leg crossed from the cell behind to its end, the
-    // cells that may stop it, and the cells beside the diamond and beside its cell (endsClears).
-    Reads readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
+    // cells that may stop it, and the cells beside the diamond and beside its cell (endsClears);
+    // and the rows and columns of the routes its judgement rests on (addRouteLines).
+    Reads readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
+                    std::uint32_t routes) const {
         const Line& line = lines_[entry & 0xffff];
         Reads reads{};
         int blocked = 0;
@@ -775,7 +779,7 @@ private:
             setBit(reads.crossed, t, true);
             blocked += holdsBlock(t);
         }
-        if (static_cast<int>(entry >> 16) + blocked + 3 <= moves)
+        if (plainly(entry, blocked, moves) == true)
             return reads;
         std::array<std::array<bool, 3>, 3> judged{}; // [diamond][cell]
         for (const auto& order : Orders)
@@ -817,12 +821,11 @@ private:
             }
         }
         // A judgement that rests on routes reads their rows and columns too.
-        if (const std::uint32_t verdict = judgement(entry, diamonds, moves); verdict > InReach)
-            for (std::uint32_t routes = verdict >> 1; routes != 0; routes &= routes - 1) {
-                const int bit = std::countr_zero(routes);
-                addRouteLines(reads, diamonds[static_cast<std::size_t>(bit / 3)],
-                              line[static_cast<std::size_t>(bit % 3)]);
-            }
+        for (; routes != 0; routes &= routes - 1) {
+            const int bit = std::countr_zero(routes);
+            addRouteLines(reads, diamonds[static_cast<std::size_t>(bit / 3)],
+                          line[static_cast<std::size_t>(bit % 3)]);
+        }
         return reads;
     }
 
@@ -866,11 +869,16 @@ private:
     bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
                      int fewestGrey = 0, bool* routed = nullptr) const {
         const std::uint32_t verdict = judgement(entry, diamonds, moves, fewestGrey);
-        if (verdict <= InReach)
-            return verdict == InReach;
         if (routed != nullptr)
-            *routed = true;
-        return routesMayServe(entry, diamonds, verdict >> 1);
+            *routed = verdict > InReach;
+        return resolve(entry, diamonds, verdict);
+    }
+
+    // Whether a judgement puts the line within reach, looking for the routes it names.
+    bool resolve(std::uint32_t entry, const std::vector<Cell>& diamonds,
+                 std::uint32_t verdict) const {
+        return verdict <= InReach ? verdict == InReach
+                                  : routesMayServe(entry, diamonds, verdict >> 1);
     }
 
     // A line's judgement: OutOfReach, InReach, or the routes that may yet bring it within reach
