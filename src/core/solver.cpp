@@ -192,11 +192,16 @@ diamond stands there too: its diamond gets there only by the flight that needs t
 with none of these on any side needs one of its sides filled first: one more cell to fill, which
 may serve several such stops, so they count one together.
 
-Without a grey hit the blocks stay where they stand. A play without one and with no flight more
-than the least, whose choice has one diamond off its short ways and the others on them or
-staying, flies that diamond three times by the blocks as they stand, and the others stand only
-where a diamond on its way may: it needs a route that routeMayServe looks for. Without one, such
-a play makes a grey hit after all.
+A play whose choice has one diamond off its short ways, the others taking short ways, the way
+along or staying, and that makes no grey hit, flies that diamond by the blocks as they stand; the
+others stand only where a diamond on its way may, or anywhere on the row or column of a way along.
+With no flight more than the least, that diamond flies three times. With one more, it flies four
+times at most, and a diamond on a free way may also stand anywhere on the rows and columns of its
+cell and its end. A play with no flight more and one grey hit, where the count asks for exactly
+one, changes the board only where that hit does: it empties the one cell to clear, or a block
+beside the diamond or its cell, and that block lands on its row or column before the next block;
+or the block nearest to a cell to fill flies there. Each such play needs a route for the diamond
+(routeWithin); without one, it makes a grey hit more.
 
 A grey hit empties its target and fills the cell it lands on, in the target's row or column, away
 from the player, who stands on the stage. So one grey hit serves a cell to clear and a cell to
@@ -338,26 +343,65 @@ private:
     std::size_t kept_ = 0;
 };
 
+// A route that a line's judgement rests on (LineBound::routeWithin): the diamond off its ways
+// flies from one cell to its cell of the line within flights. The others may stand on the cells
+// where a diamond on its way may, and on whole rows and columns; one grey hit may have emptied one
+// of the cells to clear, or filled one of the cells to fill.
+struct RouteQuery {
+    std::int16_t from = 0;
+    std::int16_t to = 0;
+    std::uint8_t flights = 3;
+    bool last = false; // the last route of a judgement
+    std::uint16_t rows = 0;
+    std::uint32_t columns = 0;
+    std::uint8_t clearCount = 0;
+    std::array<std::int16_t, 8> clears{};
+    std::uint8_t fillCount = 0;
+    std::array<std::int16_t, 8> fills{};
+
+    bool operator==(const RouteQuery&) const = default;
+};
+
 // Judgements of lines already made, each kept with all that it read: the search meets the same
-// diamonds before the same blocks again and again, behind hits elsewhere on the board.
+// diamonds before the same blocks again and again, behind hits elsewhere on the board. A verdict
+// kept is a word, its low two bits the verdict and the rest where its routes start.
 class Judgements {
 public:
-    // About 32 MB of keys at the most; past that, all are forgotten and judged again when met.
+    // About 32 MB of keys, and 16 MB of routes, at the most; past that, all are forgotten and
+    // judged again when met.
     static constexpr std::size_t MaxWords = std::size_t{8} << 20;
+    static constexpr std::size_t MaxRoutes = std::size_t{1} << 19;
 
-    std::optional<std::uint32_t> find(const KeyTable::Key& key) {
-        const std::uint32_t* verdict = table_.find(key);
-        return verdict == nullptr ? std::nullopt : std::optional(*verdict);
+    std::optional<std::uint32_t> find(const KeyTable::Key& key, const RouteQuery*& routes) {
+        const std::uint32_t* word = table_.find(key);
+        if (word == nullptr)
+            return std::nullopt;
+        routes = (*word >> 2) == 0 ? nullptr : routes_.data() + (*word >> 2) - 1;
+        return *word & 3;
     }
 
-    void keep(const KeyTable::Key& key, std::uint32_t verdict) {
-        if (table_.words() + key.size() + 2 > MaxWords)
+    // Keeps the routes too when there are any, and gives where they are now kept.
+    const RouteQuery* keep(const KeyTable::Key& key, std::uint32_t verdict,
+                           const std::vector<RouteQuery>& routes) {
+        if (table_.words() + key.size() + 2 > MaxWords ||
+            routes_.size() + routes.size() > MaxRoutes) {
             table_.clear();
-        table_.add(key, verdict);
+            routes_.clear();
+        }
+        if (routes.empty()) {
+            table_.add(key, verdict);
+            return nullptr;
+        }
+        const std::size_t start = routes_.size();
+        table_.add(key, verdict | static_cast<std::uint32_t>(start + 1) << 2);
+        routes_.insert(routes_.end(), routes.begin(), routes.end());
+        routes_.back().last = true;
+        return routes_.data() + start;
     }
 
 private:
     KeyTable table_;
+    std::vector<RouteQuery> routes_;
 };
 
 // The nearing cells of lines already worked out (LineBound::knowNearing), each kept with all that
@@ -498,7 +542,8 @@ public:
     struct Near {
         std::uint32_t entry;
         bool inReach;
-        std::uint32_t routes; // the route bits its judgement rests on, if any (routeTerm)
+        // The cells that looking for the routes its judgement rests on read, if it rests on any.
+        CellBits routeReads{};
         // What judging it reads as the board stands, worked out before the first grey hit
         // (prepare): most positions are left by diamonds' hits alone, or by none.
         bool readsKnown = false;
@@ -515,14 +560,19 @@ public:
 
         bool changed(Cell target, Cell landing) const {
             return isSet(reads.crossed, target) || isSet(reads.stops, target) ||
-                   isSet(reads.crossed, landing) || isSet(reads.stops, landing);
+                   isSet(reads.crossed, landing) || isSet(reads.stops, landing) ||
+                   routeChanged(target, landing);
+        }
+        bool routeChanged(Cell target, Cell landing) const {
+            return isSet(routeReads, target) || isSet(routeReads, landing);
         }
         // For a line out of reach: whether the hit may bring it within reach; landing is the
         // target for a break.
         bool nearer(Cell target, Cell landing) const {
             const Reads& cells = nearingKnown ? nearing : reads;
             return isSet(cells.crossed, target) ||
-                   (landing != target && isSet(cells.stops, landing));
+                   (landing != target && isSet(cells.stops, landing)) ||
+                   routeChanged(target, landing);
         }
     };
     struct Before {
@@ -531,8 +581,11 @@ public:
     };
 
     Near nearLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
-        const std::uint32_t verdict = judgement(entry, diamonds, moves);
-        return {entry, resolve(entry, diamonds, verdict), verdict > InReach ? verdict >> 1 : 0};
+        Near near{entry, false};
+        const RouteQuery* routes = nullptr;
+        near.inReach = judgement(entry, diamonds, moves, 0, routes) == InReach ||
+                       routesServe(entry, diamonds, routes, &near.routeReads);
+        return near;
     }
 
     // Before a grey hit that changes the two cells, as the board stands: works out what the
@@ -542,7 +595,7 @@ public:
                  Cell landing) const {
         for (Near& near : before.near) {
             if (!near.readsKnown) {
-                near.reads = readCells(near.entry, diamonds, moves, near.routes);
+                near.reads = readCells(near.entry, diamonds, moves);
                 near.readsKnown = true;
             }
             if (!near.inReach && near.nearer(target, landing))
@@ -570,8 +623,8 @@ public:
             any = true;
             knowNearing(near, diamonds, moves);
             for (int r = 0; r < rows_; ++r) {
-                cells.crossed[r] |= near.nearing.crossed[r];
-                cells.stops[r] |= near.nearing.stops[r];
+                cells.crossed[r] |= near.nearing.crossed[r] | near.routeReads[r];
+                cells.stops[r] |= near.nearing.stops[r] | near.routeReads[r];
             }
         }
         return any;
@@ -769,9 +822,8 @@ private:
     // those of the ways (addNeeds, addNeedsAlong) of each diamond to each cell that an order
     // short enough for moves gives it: each leg crossed from the cell behind to its end, the
     // cells that may stop it, and the cells beside the diamond and beside its cell (endsClears);
-    // and the rows and columns of the routes its judgement rests on (addRouteLines).
-    Reads readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                    std::uint32_t routes) const {
+    // but not what looking for its routes reads (Near::routeReads).
+    Reads readCells(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
         const Line& line = lines_[entry & 0xffff];
         Reads reads{};
         int blocked = 0;
@@ -820,12 +872,6 @@ private:
                     setBit(reads.stops, neighbour(t, directionOf(t, d)), true);
             }
         }
-        // A judgement that rests on routes reads their rows and columns too.
-        for (; routes != 0; routes &= routes - 1) {
-            const int bit = std::countr_zero(routes);
-            addRouteLines(reads, diamonds[static_cast<std::size_t>(bit / 3)],
-                          line[static_cast<std::size_t>(bit % 3)]);
-        }
         return reads;
     }
 
@@ -868,38 +914,44 @@ private:
     // answer rests on a diamond's route, which reads more of the board than the judgement.
     bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
                      int fewestGrey = 0, bool* routed = nullptr) const {
-        const std::uint32_t verdict = judgement(entry, diamonds, moves, fewestGrey);
+        const RouteQuery* routes = nullptr;
+        const bool inReach = judgement(entry, diamonds, moves, fewestGrey, routes) == InReach ||
+                             routesServe(entry, diamonds, routes);
         if (routed != nullptr)
-            *routed = verdict > InReach;
-        return resolve(entry, diamonds, verdict);
+            *routed = routes != nullptr;
+        return inReach;
     }
 
-    // Whether a judgement puts the line within reach, looking for the routes it names.
-    bool resolve(std::uint32_t entry, const std::vector<Cell>& diamonds,
-                 std::uint32_t verdict) const {
-        return verdict <= InReach ? verdict == InReach
-                                  : routesMayServe(entry, diamonds, verdict >> 1);
-    }
-
-    // A line's judgement: OutOfReach, InReach, or the routes that may yet bring it within reach
-    // (routeMayServe), shifted left by one: a bit for each diamond i and cell j of the line, at
-    // i * 3 + j.
+    // A line's judgement: out of reach, in reach, or in reach if a diamond has one of the routes
+    // it names, which read more of the board than the judgement's key holds.
     static constexpr std::uint32_t OutOfReach = 0;
     static constexpr std::uint32_t InReach = 1;
+    static constexpr std::uint32_t RoutesPending = 2;
 
+    // routes: the routes of a verdict that rests on them, else null; good until the next
+    // judgement.
     std::uint32_t judgement(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                            int fewestGrey = 0) const {
-        if (diamonds.size() != 3)
-            return judgeLine(entry, diamonds, moves, nullptr, fewestGrey);
+                            int fewestGrey, const RouteQuery*& routes) const {
+        routes = nullptr;
+        if (diamonds.size() != 3) {
+            const std::uint32_t verdict =
+                judgeLine(entry, diamonds, moves, nullptr, fewestGrey, &routesFound_);
+            if (!routesFound_.empty()) {
+                routesFound_.back().last = true;
+                routes = routesFound_.data();
+            }
+            return verdict;
+        }
         if (const std::optional<bool> plain =
                 plainly(entry, std::max(blockedOn(lines_[entry & 0xffff]), fewestGrey), moves))
             return *plain ? InReach : OutOfReach;
         judgementKey(entry, diamonds, moves, key_);
         key_[0] |= fewestGrey > 0 ? GreyKey : 0;
-        if (const std::optional<std::uint32_t> known = judged_.find(key_))
+        if (const std::optional<std::uint32_t> known = judged_.find(key_, routes))
             return *known;
-        const std::uint32_t verdict = judgeLine(entry, diamonds, moves, nullptr, fewestGrey);
-        judged_.keep(key_, verdict);
+        const std::uint32_t verdict =
+            judgeLine(entry, diamonds, moves, nullptr, fewestGrey, &routesFound_);
+        routes = judged_.keep(key_, verdict, routesFound_);
         return verdict;
     }
 
@@ -1016,8 +1068,13 @@ private:
         key.push_back(sides);
     }
 
+    // routes: gets the routes that bring the line within reach if one of them is there, unless it
+    // is in reach without them, when there are none.
     std::uint32_t judgeLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                            Reads* nearing, int fewestGrey = 0) const {
+                            Reads* nearing, int fewestGrey = 0,
+                            std::vector<RouteQuery>* routes = nullptr) const {
+        if (routes != nullptr)
+            routes->clear();
         const Line& line = lines_[entry & 0xffff];
         std::array<int, 3> lineBlocks{};
         int blocked = 0;
@@ -1032,7 +1089,6 @@ private:
         if (const std::optional<bool> plain = plainly(entry, lineGrey, moves))
             return *plain ? InReach : OutOfReach;
         const CellBits mayHold = mayHoldOf(line, diamonds);
-        std::uint32_t routes = 0;
         // Each diamond's ways to each cell, worked out when an order of them is short enough:
         // whether they need anything (1), or all they need (2).
         std::array<std::array<Ways, 3>, 3> ways; // [diamond][cell]
@@ -1051,16 +1107,15 @@ private:
                 }
                 taken[j] = &ways[i][j];
             }
-            std::uint32_t cells = 0;
             if (sum + extraMoves(taken, lineBlocks, blocked, moves - sum, nearing, fewestGrey,
-                                 cells) <=
-                moves)
+                                 routes) <=
+                moves) {
+                if (routes != nullptr)
+                    routes->clear();
                 return InReach;
-            for (std::size_t j = 0; j < 3; ++j)
-                if ((cells >> j & 1) != 0)
-                    routes |= 1u << (order[j] * 3 + static_cast<int>(j));
+            }
         }
-        return routes << 1;
+        return routes != nullptr && !routes->empty() ? RoutesPending : OutOfReach;
     }
 
     void waysOf(Cell from, Cell to, const CellBits& mayHold, bool firstOnly, Ways& ways) const {
@@ -1170,11 +1225,11 @@ private:
     }
 
     // The fewest extra moves for the diamonds to take the line's cells by the ways given, or a
-    // number above allowed once it is known to be above. routes: gets a bit for each cell j of
-    // the line whose diamond's route, if it has one, brings them within allowed.
+    // number above allowed once it is known to be above. routes: gets the routes that, if a
+    // diamond has one, bring them within allowed.
     int extraMoves(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& lineBlocks,
                    int blocked, int allowed, Reads* nearing, int fewestGrey,
-                   std::uint32_t& routes) const {
+                   std::vector<RouteQuery>* routes) const {
         // Each diamond takes one of its short ways, or the way of two flights along (index 1 of
         // a diamond one flight away), or neither (index 2), which needs nothing but flights
         // more; a diamond on its cell stays.
@@ -1223,11 +1278,8 @@ private:
         choices.each([&](const std::array<int, 3>& chosen) {
             if (leastExtraMoves(taken, chosen, blocked) >= fewest)
                 return false;
-            Route route;
             fewest = std::min(fewest, extraMovesOf(taken, chosen, lineBlocks, blocked, fewest,
-                                                   fewestGrey, nullptr, &route));
-            if (route.cell >= 0 && route.extra <= allowed)
-                routes |= 1u << route.cell;
+                                                   fewestGrey, nullptr, routes, allowed));
             return fewest <= allowed;
         });
         return fewest;
@@ -1258,17 +1310,17 @@ private:
             if (leastExtraMoves(taken, chosen, blocked) > allowed + 1)
                 return false;
             Fill stopper;
-            Route route;
-            const int extra =
-                extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2, 0, &stopper, &route);
+            routesFound_.clear();
+            const int extra = extraMovesOf(taken, chosen, lineBlocks, blocked, allowed + 2, 0,
+                                           &stopper, &routesFound_, allowed + 1);
             fewest = std::min(fewest, extra);
-            if (route.cell >= 0 && route.extra <= allowed)
-                addRouteLines(nearing, taken[static_cast<std::size_t>(route.cell)]->from,
-                              taken[static_cast<std::size_t>(route.cell)]->to);
-            for (int i = 0; extra <= allowed + 1 && i < stopper.count; ++i)
+            // A grey hit that opens a route may take one from a count of its choice as well; what
+            // opens a route is in the cells that looking for it read (Near::routeReads).
+            const bool near = extra <= allowed + 1 || !routesFound_.empty();
+            for (int i = 0; near && i < stopper.count; ++i)
                 setBit(nearing.stops, cellAt(stopper.cells[static_cast<std::size_t>(i)], cols_),
                        true);
-            for (std::size_t k = 0; extra <= allowed + 1 && k < 3; ++k) {
+            for (std::size_t k = 0; near && k < 3; ++k) {
                 if (taken[k]->flights > 0 && chosen[k] == Neither) {
                     addAround(nearing.crossed, taken[k]->from);
                     addAround(nearing.crossed, taken[k]->to);
@@ -1356,107 +1408,131 @@ private:
         return offFlights + clears;
     }
 
-    // For a choice with one diamond off its short ways and the others on them or staying, when a
-    // play without grey hit and with no flight more may take it within the moves: the cell of
-    // the line that diamond is to take, and the extra moves of that play.
-    struct Route {
-        int cell = -1;
-        int extra = 0;
-    };
-
-    // The cell of the line whose diamond is the one off its short ways in the choice, when the
-    // others take short ways or stay; else -1.
+    // The cell of the line whose diamond is the one off its short ways and the way along in the
+    // choice; else -1.
     static int loneOffWay(const std::array<const Ways*, 3>& taken,
                           const std::array<int, 3>& chosen) {
         int lone = -1;
         for (std::size_t j = 0; j < 3; ++j) {
-            if (taken[j]->flights == 0)
+            if (taken[j]->flights == 0 || chosen[j] != Neither)
                 continue;
-            if (chosen[j] == Neither) {
-                if (lone >= 0)
-                    return -1;
-                lone = static_cast<int>(j);
-            } else if (taken[j]->flights == 1 && chosen[j] == 1) {
-                return -1; // the way along
-            }
+            if (lone >= 0)
+                return -1;
+            lone = static_cast<int>(j);
         }
         return lone;
     }
 
-    // Whether one of the routes given, as a judgement names them, may take its diamond to its
-    // cell of the line.
-    bool routesMayServe(std::uint32_t entry, const std::vector<Cell>& diamonds,
-                        std::uint32_t routes) const {
-        const Line& line = lines_[entry & 0xffff];
-        CellBits others = mayHoldOf(line, diamonds);
+    // Whether a diamond has one of the routes a judgement names, on the board as it stands. The
+    // other diamonds may stop it where a diamond on its way may stand, and on the rows and columns
+    // the route names. The grey hit that empties a cell to clear may land on any cell from there
+    // up to the next block; the one that fills a cell flies there from the block nearest to it.
+    // seen, if given, gets the cells read: unless one of them changes, the answer stays.
+    bool routesServe(std::uint32_t entry, const std::vector<Cell>& diamonds,
+                     const RouteQuery* routes, CellBits* seen = nullptr) const {
+        if (routes == nullptr)
+            return false;
+        CellBits unseen{};
+        CellBits& read = seen != nullptr ? *seen : unseen;
+        // Whether a cell holds a block, taking note of it.
+        const auto blocks = [&](Cell c) {
+            setBit(read, c, true);
+            return holdsBlock(c);
+        };
+        CellBits standing = mayHoldOf(lines_[entry & 0xffff], diamonds);
         for (const Cell d : diamonds)
-            setBit(others, d, true);
-        for (; routes != 0; routes &= routes - 1) {
-            const int bit = std::countr_zero(routes);
-            if (routeMayServe(diamonds[static_cast<std::size_t>(bit / 3)],
-                              line[static_cast<std::size_t>(bit % 3)], others))
+            setBit(standing, d, true);
+        for (;; ++routes) {
+            const RouteQuery& route = *routes;
+            CellBits stoppers = standing;
+            CellBits mayFree{};
+            for (int y = 0; y < rows_; ++y)
+                stoppers[static_cast<std::size_t>(y)] |=
+                    (route.rows >> y & 1) != 0 ? (1u << cols_) - 1 : route.columns;
+            for (int i = 0; i < route.clearCount; ++i) {
+                const Cell c = cellAt(route.clears[static_cast<std::size_t>(i)], cols_);
+                if (!onStage(c) || !blocks(c))
+                    continue;
+                setBit(mayFree, c, true);
+                for (int d = 0; d < 4; ++d)
+                    for (Cell e = neighbour(c, d); onStage(e) && !blocks(e); e = neighbour(e, d))
+                        setBit(stoppers, e, true);
+            }
+            for (int i = 0; i < route.fillCount; ++i) {
+                const Cell c = cellAt(route.fills[static_cast<std::size_t>(i)], cols_);
+                if (!onStage(c))
+                    continue;
+                setBit(stoppers, c, true);
+                for (int d = 0; d < 4; ++d) {
+                    Cell e = neighbour(c, d);
+                    while (onStage(e) && !blocks(e))
+                        e = neighbour(e, d);
+                    if (onStage(e))
+                        setBit(mayFree, e, true);
+                }
+            }
+            if (routeWithin(cellAt(route.from, cols_), cellAt(route.to, cols_), route.flights,
+                            stoppers, mayFree, read))
                 return true;
+            if (route.last)
+                return false;
         }
-        return false;
     }
 
-    /* In a play without grey hits and with no flight more than its choice's least, the blocks stay
-    where they stand, the diamond off its short ways takes exactly three flights, and the others
-    stand only on their cells, their corners and the line's cells (others). Each flight starts
-    with the player's cell behind the diamond and the cell ahead free of blocks, and stops
-    against a block, the edge, or maybe a cell of others. So the first flight leaves the
-    diamond's row or column and stops where it may; the last comes along the row or column of its
-    cell, through cells free of blocks, from a cell with the player's cell behind it, and stops on
-    it; and the second joins the two in a row or a column. Without such cells, no such play
-    exists. It reads the rows and columns of the diamond and its cell (addRouteLines). */
-    bool routeMayServe(Cell from, Cell to, const CellBits& others) const {
-        const auto free = [&](Cell c) { return onStage(c) && !holdsBlock(c); };
-        // Where the last flight may start, by row and by column.
-        std::array<std::uint32_t, MaxRows + MaxCols> lastStarts{};
+    /* Whether a diamond may fly from one cell to another in flights flights or fewer, the blocks
+    standing but for those in mayFree, which may be gone. Each flight starts with the player's cell
+    behind the diamond and the cell ahead free of blocks, and stops against a block, the edge, or
+    maybe a cell of stoppers. The last one comes along the row or column of its end, from a cell
+    with the player's cell behind it. */
+    bool routeWithin(Cell from, Cell to, int flights, const CellBits& stoppers,
+                     const CellBits& mayFree, CellBits& seen) const {
+        const auto blocks = [&](Cell c) {
+            setBit(seen, c, true);
+            return holdsBlock(c);
+        };
+        const auto free = [&](Cell c) { return onStage(c) && (!blocks(c) || isSet(mayFree, c)); };
+        const auto mayStop = [&](Cell c) { return !onStage(c) || blocks(c) || isSet(stoppers, c); };
+        CellBits lastStarts{};
         bool any = false;
         for (int d = 0; d < 4; ++d) {
-            if (const Cell beyond = neighbour(to, d); free(beyond) && !isSet(others, beyond))
+            if (!mayStop(neighbour(to, d)))
                 continue;
             for (Cell c = neighbour(to, d ^ 1); free(c); c = neighbour(c, d ^ 1)) {
                 if (free(neighbour(c, d ^ 1))) {
-                    lastStarts[static_cast<std::size_t>(c.y)] |= 1u << c.x;
-                    lastStarts[static_cast<std::size_t>(MaxRows + c.x)] |= 1u << c.y;
+                    setBit(lastStarts, c, true);
                     any = true;
                 }
             }
         }
         if (!any)
             return false;
-        // Where the first flight may stop: another start in its row or its column joins them.
-        const auto joined = [&](Cell c) {
-            return (lastStarts[static_cast<std::size_t>(c.y)] & ~(1u << c.x)) != 0 ||
-                   (lastStarts[static_cast<std::size_t>(MaxRows + c.x)] & ~(1u << c.y)) != 0;
-        };
-        for (int d = 0; d < 4; ++d) {
-            if (!free(neighbour(from, d ^ 1)) || !free(neighbour(from, d)))
-                continue;
-            for (Cell c = neighbour(from, d);; c = neighbour(c, d)) {
-                const Cell next = neighbour(c, d);
-                if ((!free(next) || isSet(others, next)) && joined(c))
-                    return true;
-                if (!free(next))
-                    break;
+        CellBits at{};
+        setBit(at, from, true);
+        for (int flight = 1; flight < flights; ++flight) {
+            CellBits next{};
+            for (int y = 0; y < rows_; ++y) {
+                for (std::uint32_t bits = at[static_cast<std::size_t>(y)]; bits != 0;
+                     bits &= bits - 1) {
+                    const Cell c{std::countr_zero(bits), y};
+                    for (int d = 0; d < 4; ++d) {
+                        if (!free(neighbour(c, d ^ 1)) || !free(neighbour(c, d)))
+                            continue;
+                        for (Cell e = neighbour(c, d);; e = neighbour(e, d)) {
+                            const Cell beyond = neighbour(e, d);
+                            if (mayStop(beyond)) {
+                                if (isSet(lastStarts, e))
+                                    return true;
+                                setBit(next, e, true);
+                            }
+                            if (!free(beyond))
+                                break;
+                        }
+                    }
+                }
             }
+            at = next;
         }
         return false;
-    }
-
-    // Marks the rows and columns that the route of a diamond to its cell reads.
-    void addRouteLines(Reads& reads, Cell from, Cell to) const {
-        const std::uint32_t row = (1u << cols_) - 1;
-        for (const Cell c : {from, to}) {
-            reads.crossed[static_cast<std::size_t>(c.y)] = row;
-            reads.stops[static_cast<std::size_t>(c.y)] = row;
-            for (int y = 0; y < rows_; ++y) {
-                setBit(reads.crossed, {c.x, y}, true);
-                setBit(reads.stops, {c.x, y}, true);
-            }
-        }
     }
 
     // Cells of which a hit is to fill one.
@@ -1482,7 +1558,7 @@ private:
     // stopper: gets the cells of which one is to be filled to stop a block on a fill, if any.
     int extraMovesOf(const std::array<const Ways*, 3>& taken, const std::array<int, 3>& chosen,
                      const std::array<int, 3>& lineBlocks, int blocked, int above, int fewestGrey,
-                     Fill* stopper, Route* route) const {
+                     Fill* stopper, std::vector<RouteQuery>* routes, int allowed) const {
         std::array<int, 3 + 3 * MostClears> cleared; // the line's cells to clear, then the ways'
         int clears = 0;
         const auto clear = [&](int cell) {
@@ -1605,9 +1681,11 @@ private:
             Fill sides;
             bool stopped = false;
             bool lonely = true;
-            for (int d = 0; d < 4 && !stopped; ++d) {
+            for (int d = 0; d < 4; ++d) {
                 const Cell side = neighbour(cellAt(fill[f], cols_), d);
                 stopped = !onStage(side) || at(side) != CellEmpty || stops(indexOf(side), f);
+                if (stopped)
+                    break;
                 sides.add(indexOf(side));
                 lonely &= !mayStand(indexOf(side));
             }
@@ -1670,20 +1748,73 @@ private:
             return std::max(clears + greyFills - pairs, fewestGrey);
         };
         int fewest = above;
+        // A lone diamond off its short ways flies by the blocks as they stand, or as one grey hit
+        // leaves them: then a count holds only if it has a route, which the judgement leaves to
+        // be looked for apart (routesServe), for it reads more of the board. Without one, the
+        // play makes a grey hit more.
+        const int loneCell = loneOffWay(taken, chosen);
+        const auto routeQuery = [&](int flights) {
+            RouteQuery route;
+            route.from =
+                static_cast<std::int16_t>(indexOf(taken[static_cast<std::size_t>(loneCell)]->from));
+            route.to =
+                static_cast<std::int16_t>(indexOf(taken[static_cast<std::size_t>(loneCell)]->to));
+            route.flights = static_cast<std::uint8_t>(flights);
+            for (std::size_t j = 0; j < 3; ++j) {
+                const Ways& ways = *taken[j];
+                if (ways.flights == 1 && chosen[j] == 1) { // the way along
+                    if (ways.from.y == ways.to.y)
+                        route.rows |= static_cast<std::uint16_t>(1u << ways.from.y);
+                    else
+                        route.columns |= 1u << ways.from.x;
+                }
+            }
+            return route;
+        };
+        const auto routeNeeded = [&](int extra, const RouteQuery& route) {
+            if (extra <= allowed &&
+                std::find(routes->begin(), routes->end(), route) == routes->end())
+                routes->push_back(route);
+            return 1;
+        };
         // With no flight more than the fewest, the diamonds off their short ways stop only in the
         // rows and columns of their cells and ends (see the comment on the line bound), and in no
         // more cells than offStops: the cells to fill elsewhere, and beyond, take grey hits.
         if (offFlights + std::max(clears, lones) < fewest) {
-            int grey = greyHits(lones + std::max(0, fills - lones - offStops), true);
+            const int greyFills = lones + std::max(0, fills - lones - offStops);
+            const int grey0 = greyHits(greyFills, true);
+            int grey = grey0;
             for (std::size_t j = 0; j < 3; ++j)
                 if (taken[j]->flights > 0 && chosen[j] == Neither)
                     grey = std::max(grey, clears + endsClears(*taken[j], cleared, clears));
-            // Without a grey hit the blocks stay where they stand, and a lone diamond off its
-            // short ways flies by them alone: then the count holds only if it has a route
-            // (routeMayServe), which the judgement asks apart, for it reads more of the board.
-            if (const int lone = loneOffWay(taken, chosen); grey == 0 && lone >= 0) {
-                *route = {lone, offFlights};
-                grey = 1;
+            // The one grey hit, when the count asks for one, empties the cell to clear, or a
+            // block beside the lone diamond or its cell, or fills a cell to fill.
+            if (loneCell >= 0 && offFlights + grey < fewest &&
+                (grey == 0 || (grey == 1 && (clears == 1 || greyFills > 0 || grey0 == 0)))) {
+                RouteQuery route = routeQuery(3);
+                bool known = true;
+                if (grey == 1 && clears == 1) {
+                    route.clears[route.clearCount++] = static_cast<std::int16_t>(cleared[0]);
+                } else if (grey == 1 && greyFills == 0) {
+                    const Ways& ways = *taken[static_cast<std::size_t>(loneCell)];
+                    for (const Cell end : {ways.from, ways.to})
+                        for (int d = 0; d < 4; ++d)
+                            if (const Cell side = neighbour(end, d); onStage(side))
+                                route.clears[route.clearCount++] =
+                                    static_cast<std::int16_t>(indexOf(side));
+                } else if (grey == 1) {
+                    for (int f = 0; f < fills; ++f) {
+                        const Fill& cells = fillCells[static_cast<std::size_t>(f)];
+                        for (int i = 0; i < cells.count; ++i) {
+                            known &= route.fillCount < route.fills.size();
+                            if (known)
+                                route.fills[route.fillCount++] = static_cast<std::int16_t>(
+                                    cells.cells[static_cast<std::size_t>(i)]);
+                        }
+                    }
+                }
+                if (known)
+                    grey += routeNeeded(offFlights + grey, route);
             }
             fewest = std::min(fewest, offFlights + grey);
         }
@@ -1712,8 +1843,18 @@ private:
         for (int x = 1; offFlights + x < fewest; ++x) {
             const int stops = (freeCorner ? 2 : 1) * x;
             const int greyFills = std::max({0, farLones - stops, fills - offStops - stops});
-            if (offFlights + x + std::max(clears, greyFills) < fewest)
-                fewest = std::min(fewest, offFlights + x + greyHits(greyFills, false));
+            if (offFlights + x + std::max(clears, greyFills) >= fewest)
+                continue;
+            int grey = greyHits(greyFills, false);
+            // One flight more and no grey hit: the lone diamond flies four times at most, and the
+            // diamonds on free ways may stand on their rows and columns.
+            if (x == 1 && grey == 0 && loneCell >= 0) {
+                RouteQuery route = routeQuery(4);
+                route.rows |= static_cast<std::uint16_t>(freeRows);
+                route.columns |= freeCols;
+                grey += routeNeeded(offFlights + x, route);
+            }
+            fewest = std::min(fewest, offFlights + x + grey);
         }
         return fewest;
     }
@@ -1753,6 +1894,7 @@ private:
     // row, then by column (MaxRows + the column).
     std::array<std::uint32_t, MaxRows + MaxCols> blocks_{};
     mutable Judgements judged_;
+    mutable std::vector<RouteQuery> routesFound_; // by the judgement being made
     mutable Nearings nearings_;
     // Marks the key of a line's nearing cells apart from the key of its judgement.
     static constexpr std::uint32_t NearingKey = 1u << 31;
