@@ -186,6 +186,11 @@ private slots:
             << QStringList{".....3.", ".#..#@.", "...*...", "#..#*..",
                            "#...*.#", "..3.#.#", "......."}
             << 5 << 4 << QStringList{};
+        // The one grey hit that the count asks for moves a block the diamond's route needs.
+        QTest::newRow("a lone diamond's route by the one grey hit")
+            << QStringList{".#......", ".....**.", "#.#...#.", "..#.#.#.",
+                           "..*##..#", ".@#....#", "..#.#.#.", "........"}
+            << 5 << 4 << QStringList{};
     }
     void findsTheFewestMovesAndKeysThatPlayThem() {
         QFETCH(QStringList, rows);
