@@ -1771,11 +1771,15 @@ private:
             }
             return route;
         };
-        const auto routeNeeded = [&](int extra, const RouteQuery& route) {
+        // Names the route where it may bring the count within allowed, and tells whether the
+        // count may take one more for it: not without a list to name it in.
+        const auto routeAsked = [&](int extra, const RouteQuery& route) {
+            if (routes == nullptr)
+                return false;
             if (extra <= allowed &&
                 std::find(routes->begin(), routes->end(), route) == routes->end())
                 routes->push_back(route);
-            return 1;
+            return true;
         };
         // With no flight more than the fewest, the diamonds off their short ways stop only in the
         // rows and columns of their cells and ends (see the comment on the line bound), and in no
@@ -1814,7 +1818,7 @@ private:
                     }
                 }
                 if (known)
-                    grey += routeNeeded(offFlights + grey, route);
+                    grey += routeAsked(offFlights + grey, route) ? 1 : 0;
             }
             fewest = std::min(fewest, offFlights + grey);
         }
@@ -1852,7 +1856,7 @@ private:
                 RouteQuery route = routeQuery(4);
                 route.rows |= static_cast<std::uint16_t>(freeRows);
                 route.columns |= freeCols;
-                grey += routeNeeded(offFlights + x, route);
+                grey += routeAsked(offFlights + x, route) ? 1 : 0;
             }
             fewest = std::min(fewest, offFlights + x + grey);
         }
