@@ -364,7 +364,7 @@ struct RouteQuery {
 
 // Judgements of lines already made, each kept with all that it read: the search meets the same
 // diamonds before the same blocks again and again, behind hits elsewhere on the board. A verdict
-// kept is a word, its low two bits the verdict and the rest where its routes start.
+// kept is a word, its low bit the verdict and the rest where its routes start, plus one.
 class Judgements {
 public:
     // About 32 MB of keys, and 16 MB of routes, at the most; past that, all are forgotten and
@@ -376,8 +376,8 @@ public:
         const std::uint32_t* word = table_.find(key);
         if (word == nullptr)
             return std::nullopt;
-        routes = (*word >> 2) == 0 ? nullptr : routes_.data() + (*word >> 2) - 1;
-        return *word & 3;
+        routes = (*word >> 1) == 0 ? nullptr : routes_.data() + (*word >> 1) - 1;
+        return *word & 1;
     }
 
     // Keeps the routes too when there are any, and gives where they are now kept.
@@ -393,7 +393,7 @@ public:
             return nullptr;
         }
         const std::size_t start = routes_.size();
-        table_.add(key, verdict | static_cast<std::uint32_t>(start + 1) << 2);
+        table_.add(key, verdict | static_cast<std::uint32_t>(start + 1) << 1);
         routes_.insert(routes_.end(), routes.begin(), routes.end());
         routes_.back().last = true;
         return routes_.data() + start;
@@ -784,6 +784,12 @@ private:
 
     bool holdsBlock(Cell c) const { return at(c) != CellEmpty && at(c) != CellDiamond; }
 
+    // holdsBlock, taking note of the cell read.
+    bool holdsBlockRead(Cell c, CellBits& read) const {
+        setBit(read, c, true);
+        return holdsBlock(c);
+    }
+
     int indexOf(Cell c) const { return c.y * cols_ + c.x; }
 
     static int directionOf(Cell from, Cell to) {
@@ -922,11 +928,10 @@ private:
         return inReach;
     }
 
-    // A line's judgement: out of reach, in reach, or in reach if a diamond has one of the routes
-    // it names, which read more of the board than the judgement's key holds.
+    // A line's judgement: in reach, or out of reach unless a diamond has one of the routes it
+    // names, which read more of the board than the judgement's key holds.
     static constexpr std::uint32_t OutOfReach = 0;
     static constexpr std::uint32_t InReach = 1;
-    static constexpr std::uint32_t RoutesPending = 2;
 
     // routes: the routes of a verdict that rests on them, else null; good until the next
     // judgement.
@@ -1115,7 +1120,7 @@ private:
                 return InReach;
             }
         }
-        return routes != nullptr && !routes->empty() ? RoutesPending : OutOfReach;
+        return OutOfReach;
     }
 
     void waysOf(Cell from, Cell to, const CellBits& mayHold, bool firstOnly, Ways& ways) const {
@@ -1408,8 +1413,8 @@ private:
         return offFlights + clears;
     }
 
-    // The cell of the line whose diamond is the one off its short ways and the way along in the
-    // choice; else -1.
+    // The cell of the line whose diamond is the only one in the choice off both its short ways
+    // and the way along; else -1.
     static int loneOffWay(const std::array<const Ways*, 3>& taken,
                           const std::array<int, 3>& chosen) {
         int lone = -1;
@@ -1434,11 +1439,7 @@ private:
             return false;
         CellBits unseen{};
         CellBits& read = seen != nullptr ? *seen : unseen;
-        // Whether a cell holds a block, taking note of it.
-        const auto blocks = [&](Cell c) {
-            setBit(read, c, true);
-            return holdsBlock(c);
-        };
+        const auto blocks = [&](Cell c) { return holdsBlockRead(c, read); };
         CellBits standing = mayHoldOf(lines_[entry & 0xffff], diamonds);
         for (const Cell d : diamonds)
             setBit(standing, d, true);
@@ -1486,10 +1487,7 @@ private:
     with the player's cell behind it. */
     bool routeWithin(Cell from, Cell to, int flights, const CellBits& stoppers,
                      const CellBits& mayFree, CellBits& seen) const {
-        const auto blocks = [&](Cell c) {
-            setBit(seen, c, true);
-            return holdsBlock(c);
-        };
+        const auto blocks = [&](Cell c) { return holdsBlockRead(c, seen); };
         const auto free = [&](Cell c) { return onStage(c) && (!blocks(c) || isSet(mayFree, c)); };
         const auto mayStop = [&](Cell c) { return !onStage(c) || blocks(c) || isSet(stoppers, c); };
         CellBits lastStarts{};
