@@ -152,9 +152,10 @@ edge or an occupied cell to stop it. As the board stands, a short way may lack s
   it, so each such cell takes its own grey hit. Every cell of the line that holds one is a cell to
   clear as well.
 - a stop to fill: an empty cell where the flight must stop, which is not a cell of the line and
-  not a corner of any diamond's short ways to it. No diamond on its short way ever stands there (a
-  diamond on a short way stands where it stands now, on a corner or on its cell), so it is filled
-  by a grey hit, which fills one cell, or by a diamond off its short ways. A diamond that takes k
+  not a corner of another diamond's short ways to it. No other diamond on its short way ever stands
+  there (a diamond on a short way stands where it stands now, on a corner or on its cell), and a
+  diamond never stops against itself, so it is filled by a grey hit, which fills one cell, or by a
+  diamond off its short ways. A diamond that takes k
   flights beyond its number stops on at most k + 1 <= 2k cells on the way.
 
 A diamond in its cell's row or column that takes exactly two flights has one more way: both
@@ -164,7 +165,7 @@ from its cell, is empty at its first flight: the player stands there to hit it t
 or it flies through there away from it. The blocks on these cells are cells to clear. Its last
 flight ends there from one side or the other, so one of the two cells on either side of its cell
 must be occupied then. Unless one of them is off the stage, occupied, a stop to fill
-already or a cell where a diamond may stand, that is one more cell that only a grey hit or a
+already or a cell where another diamond may stand, that is one more cell that only a grey hit or a
 diamond off its short ways fills; the cells of several such diamonds may coincide, so they count
 one fill together.
 
@@ -811,12 +812,15 @@ private:
     }
 
     // The cells where a diamond may stand on its way to the line: the line's, and the corners of
-    // any diamond's short ways to it.
-    static CellBits mayHoldOf(const Line& line, const std::vector<Cell>& diamonds) {
+    // any diamond's short ways to it but flying's, for that one never stops against itself.
+    static CellBits mayHoldOf(const Line& line, const std::vector<Cell>& diamonds,
+                              Cell flying = {-1, -1}) {
         CellBits mayHold{};
         for (const Cell c : line) {
             setBit(mayHold, c, true);
             for (const Cell d : diamonds) {
+                if (d == flying)
+                    continue;
                 setBit(mayHold, {c.x, d.y}, true);
                 setBit(mayHold, {d.x, c.y}, true);
             }
@@ -1009,7 +1013,7 @@ private:
                                       std::min(std::max(a.y, b.y), rows_ - 1));
         };
         const Line& cellsOfLine = lines_[line];
-        const CellBits mayHold = mayHoldOf(cellsOfLine, diamonds);
+        CellBits mayHold{};
         const auto leg = [&](Cell from, Cell to) {
             const int d = directionOf(from, to);
             const Cell beyond = neighbour(to, d);
@@ -1028,8 +1032,9 @@ private:
             mark({c.x - 1, c.y}, {c.x + 1, c.y});
             mark({c.x, c.y - 1}, {c.x, c.y + 1});
         };
-        for (const Cell t : cellsOfLine) {
-            for (const Cell d : diamonds) {
+        for (const Cell d : diamonds) {
+            mayHold = mayHoldOf(cellsOfLine, diamonds, d);
+            for (const Cell t : cellsOfLine) {
                 if (d == t)
                     continue;
                 around(d);
@@ -1093,7 +1098,9 @@ private:
         const int lineGrey = std::max(blocked, fewestGrey);
         if (const std::optional<bool> plain = plainly(entry, lineGrey, moves))
             return *plain ? InReach : OutOfReach;
-        const CellBits mayHold = mayHoldOf(line, diamonds);
+        std::array<CellBits, 3> mayHold;
+        for (std::size_t i = 0; i < 3 && i < diamonds.size(); ++i)
+            mayHold[i] = mayHoldOf(line, diamonds, diamonds[i]);
         // Each diamond's ways to each cell, worked out when an order of them is short enough:
         // whether they need anything (1), or all they need (2).
         std::array<std::array<Ways, 3>, 3> ways; // [diamond][cell]
@@ -1107,7 +1114,7 @@ private:
                 const auto i = static_cast<std::size_t>(order[j]);
                 const int asked = sum == moves && nearing == nullptr ? 1 : 2;
                 if (known[i][j] < asked) {
-                    waysOf(diamonds[i], line[j], mayHold, asked == 1, ways[i][j]);
+                    waysOf(diamonds[i], line[j], mayHold[i], asked == 1, ways[i][j]);
                     known[i][j] = asked;
                 }
                 taken[j] = &ways[i][j];
@@ -1180,7 +1187,7 @@ private:
     }
 
     // Adds what a straight flight from one cell to another needs.
-    // mayHold: the cells where a diamond may stand beside where they stand now.
+    // mayHold: the cells where another diamond may stand beside where they stand now.
     void addNeeds(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
         const int d = directionOf(from, to);
         const auto done = [&needs] { return needs.firstOnly && needs.clears + needs.fills > 0; };
@@ -1207,8 +1214,8 @@ private:
 
     // What two flights along the row or column from one cell to another need: the cells on the
     // way and the cell behind cleared, and one of the cells on either side of the end filled,
-    // unless one of them may stop the diamond already: off the stage, occupied, or a place for a
-    // diamond.
+    // unless one of them may stop the diamond already: off the stage, occupied, or a place for
+    // another diamond.
     void addNeedsAlong(Cell from, Cell to, const CellBits& mayHold, Needs& needs) const {
         const int d = directionOf(from, to);
         const Cell behind = neighbour(from, d ^ 1);
@@ -1440,12 +1447,14 @@ private:
         CellBits unseen{};
         CellBits& read = seen != nullptr ? *seen : unseen;
         const auto blocks = [&](Cell c) { return holdsBlockRead(c, read); };
-        CellBits standing = mayHoldOf(lines_[entry & 0xffff], diamonds);
-        for (const Cell d : diamonds)
-            setBit(standing, d, true);
         for (;; ++routes) {
             const RouteQuery& route = *routes;
-            CellBits stoppers = standing;
+            // The others stand where they are and on their ways; the diamond flying is gone.
+            const Cell flying = cellAt(route.from, cols_);
+            CellBits stoppers = mayHoldOf(lines_[entry & 0xffff], diamonds, flying);
+            for (const Cell d : diamonds)
+                if (d != flying)
+                    setBit(stoppers, d, true);
             CellBits mayFree{};
             for (int y = 0; y < rows_; ++y)
                 stoppers[static_cast<std::size_t>(y)] |=
