@@ -604,6 +604,27 @@ public:
         }
     }
 
+    // For a position with a line in reach within moves: the cells whose emptying (crossed) or
+    // filling (stops) may bring such a line within reach within moves - 1 (see nearingCells).
+    // False when no line asks for any, as when one is in reach within moves - 1 already.
+    bool closingCells(const Before& before, const std::vector<Cell>& diamonds, int moves,
+                      Reads& cells) const {
+        cells = {};
+        bool any = false;
+        for (const Near& near : before.near) {
+            if (!near.inReach || lineInReach(near.entry, diamonds, moves - 1))
+                continue;
+            Near closer{near.entry, false};
+            knowNearing(closer, diamonds, moves - 1);
+            any = true;
+            for (int r = 0; r < rows_; ++r) {
+                cells.crossed[r] |= closer.nearing.crossed[r];
+                cells.stops[r] |= closer.nearing.stops[r];
+            }
+        }
+        return any;
+    }
+
     // Whether the near lines are known and none is in reach within moves.
     static bool outOfReach(const Before& before) {
         return before.known && std::none_of(before.near.begin(), before.near.end(),
@@ -2175,13 +2196,23 @@ private:
                 return y > 0 ? blocks[y - 1] : 0;
             return d == DirLeft ? blocks[y] << 1 & stage : blocks[y] >> 1;
         };
-        for (const bool diamondHits : {true, false}) {
+        // With moves to spare, the grey hits that may bring a line nearer go before the others:
+        // a play is found sooner that way.
+        std::array<CellBits, 4> closer{};
+        if (LineBound::Reads closing; movesLeft > 0 && !LineBound::outOfReach(before) &&
+                                      bound_.closingCells(before, diamonds_, movesLeft, closing))
+            closer = hittable(greys, empty, closing);
+        for (const int pass : {0, 1, 2}) {
+            const bool diamondHits = pass == 0;
             const CellBits& blocks = diamondHits ? diamonds : greys;
             for (int y = 0; y < rows_; ++y) {
                 for (int d = 0; d < 4; ++d) {
                     const std::uint32_t worth =
                         diamondHits ? ~0u : facing(greyTargets[static_cast<std::size_t>(d)], y, d);
-                    for (std::uint32_t bits = region[y] & facing(blocks, y, d);
+                    const std::uint32_t early =
+                        diamondHits ? 0 : facing(closer[static_cast<std::size_t>(d)], y, d) & worth;
+                    for (std::uint32_t bits =
+                             region[y] & facing(blocks, y, d) & (pass == 1 ? early : ~early);
                          (bits &= cut_ ? worth : ~0u) != 0; bits &= bits - 1) {
                         const Cell player{std::countr_zero(bits), y};
                         const bool skipped = (worth >> player.x & 1) == 0;
