@@ -155,8 +155,8 @@ edge or an occupied cell to stop it. As the board stands, a short way may lack s
   not a corner of another diamond's short ways to it. No other diamond on its short way ever stands
   there (a diamond on a short way stands where it stands now, on a corner or on its cell), and a
   diamond never stops against itself, so it is filled by a grey hit, which fills one cell, or by a
-  diamond off its short ways. A diamond that takes k
-  flights beyond its number stops on at most k + 1 <= 2k cells on the way.
+  diamond off its short ways. A diamond that takes k flights beyond its number stops on at most
+  k + 1 <= 2k cells on the way.
 
 A diamond in its cell's row or column that takes exactly two flights has one more way: both
 flights run along that row or column, for a first flight off it leaves a second one in another
