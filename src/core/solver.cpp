@@ -1502,8 +1502,8 @@ private:
                         setBit(mayFree, e, true);
                 }
             }
-            if (routeWithin(cellAt(route.from, cols_), cellAt(route.to, cols_), route.flights,
-                            stoppers, mayFree, read))
+            if (routeWithin(flying, cellAt(route.to, cols_), route.flights, stoppers, mayFree,
+                            read))
                 return true;
             if (route.last)
                 return false;
