@@ -576,9 +576,76 @@ public:
                    routeChanged(target, landing);
         }
     };
+    // Verdicts on near lines after a hit, kept for the positions beside the one it was made
+    // from: those its parent leads to by another grey hit. The same hit from two of them leaves
+    // boards that differ only on the cells the two grey hits changed, so a verdict that read none
+    // of them stands for both.
+    class Siblings {
+    public:
+        struct Verdict {
+            bool inReach;
+            bool routed;
+        };
+
+        void forget() { ++generation_; }
+
+        // The verdict kept under key, if it read neither cell.
+        std::optional<Verdict> find(std::uint64_t key, Cell first, Cell second) const {
+            if (slots_.empty())
+                return std::nullopt;
+            for (std::size_t i = 0, at = slotOf(key); i < Probes; ++i, at = (at + 1) % Size) {
+                const Slot& slot = slots_[at];
+                if (slot.generation != generation_)
+                    return std::nullopt;
+                if (slot.key == key) {
+                    if (isSet(slot.reads, first) || isSet(slot.reads, second))
+                        return std::nullopt;
+                    return slot.verdict;
+                }
+            }
+            return std::nullopt;
+        }
+
+        // reads: every cell the verdict read.
+        void keep(std::uint64_t key, Verdict verdict, const CellBits& reads) {
+            if (slots_.empty())
+                slots_.resize(Size);
+            for (std::size_t i = 0, at = slotOf(key); i < Probes; ++i, at = (at + 1) % Size) {
+                Slot& slot = slots_[at];
+                if (slot.generation != generation_ || slot.key == key) {
+                    slot = {key, generation_, verdict, reads};
+                    return;
+                }
+            }
+        }
+
+    private:
+        static constexpr std::size_t Size = 4096;
+        static constexpr std::size_t Probes = 4;
+        struct Slot {
+            std::uint64_t key = 0;
+            std::uint32_t generation = 0;
+            Verdict verdict{};
+            CellBits reads{};
+        };
+
+        static std::size_t slotOf(std::uint64_t key) {
+            return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15u) >> 52);
+        }
+
+        std::vector<Slot> slots_; // made at the first verdict kept
+        std::uint32_t generation_ = 1;
+    };
+
     struct Before {
         bool known = false; // whether the near lines are known; else every line is in reach
         std::vector<Near> near;
+        // For the positions this one leads to by a grey hit.
+        Siblings siblings;
+        // The parent's, when a grey hit led here, and the cells it changed.
+        Siblings* shared = nullptr;
+        Cell hitTarget;
+        Cell hitLanding;
     };
 
     Near nearLine(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves) const {
@@ -657,6 +724,8 @@ public:
                 Before& before) const {
         before.near.clear();
         before.known = !list.always;
+        before.siblings.forget();
+        before.shared = nullptr;
         if (list.always)
             return;
         // A line in reach within moves is in reach within one more, and most lines are in
@@ -669,10 +738,14 @@ public:
     // The near lines of a position reached by a hit from one whose near lines are known: only
     // those can be near here. moves: as for before(). For a grey hit, target and landing are the
     // cells it changed.
-    void inherit(const Before& parent, const std::vector<Cell>& diamonds, int moves,
-                 bool diamondsMoved, Cell target, Cell landing, Before& before) const {
+    void inherit(Before& parent, const std::vector<Cell>& diamonds, int moves, bool diamondsMoved,
+                 Cell target, Cell landing, Before& before) const {
         before.near.clear();
         before.known = true;
+        before.siblings.forget();
+        before.shared = diamondsMoved ? nullptr : &parent.siblings;
+        before.hitTarget = target;
+        before.hitLanding = landing;
         for (const Near& near : parent.near) {
             const std::uint32_t entry = diamondsMoved ? entryOf(near.entry, diamonds) : near.entry;
             const bool stillNear = diamondsMoved ? lineInReach(entry, diamonds, moves + 1)
@@ -706,7 +779,9 @@ public:
                 inReach = isSet(near.judgedInReach, target);
             } else {
                 bool routed = false;
-                inReach = lineInReach(near.entry, diamonds, moves, 0, &routed);
+                inReach = inReachAfter(
+                    before, near.entry, diamonds, moves,
+                    static_cast<std::uint32_t>(indexOf(target) << 9 | indexOf(landing)), routed);
                 if (alike && !routed) {
                     setBit(near.judged, target, true);
                     setBit(near.judgedInReach, target, inReach);
@@ -718,11 +793,39 @@ public:
         return false;
     }
 
+    // lineInReach after a hit from the position before, the diamonds as they stand after it: a
+    // sibling's verdict if one stands. hit: the target's cell << 9 | the landing's for a grey hit;
+    // for a diamond's, MovedDiamond, as the diamonds before and after it tell what it changed.
+    static constexpr std::uint32_t MovedDiamond = (1u << 18) - 1;
+    bool inReachAfter(const Before& before, std::uint32_t entry, const std::vector<Cell>& diamonds,
+                      int moves, std::uint32_t hit, bool& routed) const {
+        if (before.shared == nullptr || diamonds.size() != 3)
+            return lineInReach(entry, diamonds, moves, 0, &routed);
+        std::uint64_t key = entry & 0xffff;
+        for (const Cell c : diamonds)
+            key = key << 9 | static_cast<std::uint64_t>(indexOf(c));
+        key = key << 18 | hit;
+        if (const auto known = before.shared->find(key, before.hitTarget, before.hitLanding)) {
+            routed = known->routed;
+            return known->inReach;
+        }
+        CellBits reads{};
+        const bool inReach = lineInReach(entry, diamonds, moves, 0, &routed, &reads);
+        const CellBits& layoutReads = layoutOf(entry & 0xffff, diamonds).reads;
+        for (int y = 0; y < rows_; ++y)
+            reads[static_cast<std::size_t>(y)] |= layoutReads[static_cast<std::size_t>(y)];
+        if (!isSet(reads, before.hitTarget) && !isSet(reads, before.hitLanding))
+            before.shared->keep(key, {inReach, routed}, reads);
+        return inReach;
+    }
+
     // Whether some line may be made within moves after a diamond's hit, the diamonds as they
     // stand after it; the near lines are known.
     bool reachableMoved(const Before& before, const std::vector<Cell>& diamonds, int moves) const {
         return std::any_of(before.near.begin(), before.near.end(), [&](const Near& near) {
-            return lineInReach(entryOf(near.entry, diamonds), diamonds, moves);
+            bool routed = false;
+            return inReachAfter(before, entryOf(near.entry, diamonds), diamonds, moves,
+                                MovedDiamond, routed);
         });
     }
 
@@ -943,11 +1046,13 @@ private:
 
     // fewestGrey: 1 to judge only the plays that make a grey hit, else 0. routed: set when the
     // answer rests on a diamond's route, which reads more of the board than the judgement.
+    // routeReads: gets the cells that looking for the routes read.
     bool lineInReach(std::uint32_t entry, const std::vector<Cell>& diamonds, int moves,
-                     int fewestGrey = 0, bool* routed = nullptr) const {
+                     int fewestGrey = 0, bool* routed = nullptr,
+                     CellBits* routeReads = nullptr) const {
         const RouteQuery* routes = nullptr;
         const bool inReach = judgement(entry, diamonds, moves, fewestGrey, routes) == InReach ||
-                             routesServe(entry, diamonds, routes);
+                             routesServe(entry, diamonds, routes, routeReads);
         if (routed != nullptr)
             *routed = routes != nullptr;
         return inReach;
@@ -1000,6 +1105,7 @@ private:
         };
         std::vector<Stop> stops;
         CellBits stopCells; // the cells of stops
+        CellBits reads;     // every cell the key may read
     };
 
     const Layout& layoutOf(std::uint32_t line, const std::vector<Cell>& diamonds) const {
@@ -1063,12 +1169,24 @@ private:
                 eachLeg(d, t, leg);
             }
         }
+        layout.reads = rows;
         for (int y = 0; y < rows_; ++y)
             if (rows[y] != 0)
                 layout.words.push_back(static_cast<std::uint32_t>(y) << 24 | rows[y]);
-        for (int x = 0; x < cols_; ++x)
+        for (int x = 0; x < cols_; ++x) {
             if (cols[x] != 0)
                 layout.words.push_back(static_cast<std::uint32_t>(MaxRows + x) << 24 | cols[x]);
+            for (std::uint32_t bits = cols[x]; bits != 0; bits &= bits - 1)
+                setBit(layout.reads, {x, std::countr_zero(bits)}, true);
+        }
+        for (const Layout::Stop& stop : layout.stops) {
+            setBit(layout.reads, stop.cell, true);
+            for (const Cell side : stop.sides)
+                if (side.x >= 0)
+                    setBit(layout.reads, side, true);
+        }
+        for (const Cell c : cellsOfLine)
+            setBit(layout.reads, c, true);
         return layout;
     }
 

@@ -191,6 +191,11 @@ private slots:
             << QStringList{".#......", ".....**.", "#.#...#.", "..#.#.#.",
                            "..*##..#", ".@#....#", "..#.#.#.", "........"}
             << 5 << 4 << QStringList{};
+        // Two grey hits from the same position leave boards that differ only where they landed
+        // and left, but the second hit here changes what the third one is judged by.
+        QTest::newRow("a hit changes what the hit after it is judged by")
+            << QStringList{"..#@..", ".**..#", "##....", "..*...", "......"} << 5 << 3
+            << QStringList{};
     }
     void findsTheFewestMovesAndKeysThatPlayThem() {
         QFETCH(QStringList, rows);
