@@ -543,8 +543,11 @@ public:
     struct Near {
         std::uint32_t entry;
         bool inReach;
-        // The cells that looking for the routes its judgement rests on read, if it rests on any.
+        // The cells that looking for the routes its judgement rests on read, if it rests on any,
+        // and those of them whose emptying or filling may bring a route where none was
+        // (routeWithin).
         CellBits routeReads{};
+        Reads routeNearing{};
         // What judging it reads as the board stands, worked out before the first grey hit
         // (prepare): most positions are left by diamonds' hits alone, or by none.
         bool readsKnown = false;
@@ -562,18 +565,15 @@ public:
         bool changed(Cell target, Cell landing) const {
             return isSet(reads.crossed, target) || isSet(reads.stops, target) ||
                    isSet(reads.crossed, landing) || isSet(reads.stops, landing) ||
-                   routeChanged(target, landing);
-        }
-        bool routeChanged(Cell target, Cell landing) const {
-            return isSet(routeReads, target) || isSet(routeReads, landing);
+                   isSet(routeReads, target) || isSet(routeReads, landing);
         }
         // For a line out of reach: whether the hit may bring it within reach; landing is the
         // target for a break.
         bool nearer(Cell target, Cell landing) const {
             const Reads& cells = nearingKnown ? nearing : reads;
-            return isSet(cells.crossed, target) ||
-                   (landing != target && isSet(cells.stops, landing)) ||
-                   routeChanged(target, landing);
+            return isSet(cells.crossed, target) || isSet(routeNearing.crossed, target) ||
+                   (landing != target &&
+                    (isSet(cells.stops, landing) || isSet(routeNearing.stops, landing)));
         }
     };
     // Verdicts on near lines after a hit, kept for the positions beside the one it was made
@@ -652,7 +652,7 @@ public:
         Near near{entry, false};
         const RouteQuery* routes = nullptr;
         near.inReach = judgement(entry, diamonds, moves, 0, routes) == InReach ||
-                       routesServe(entry, diamonds, routes, &near.routeReads);
+                       routesServe(entry, diamonds, routes, &near.routeReads, &near.routeNearing);
         return near;
     }
 
@@ -712,8 +712,8 @@ public:
             any = true;
             knowNearing(near, diamonds, moves);
             for (int r = 0; r < rows_; ++r) {
-                cells.crossed[r] |= near.nearing.crossed[r] | near.routeReads[r];
-                cells.stops[r] |= near.nearing.stops[r] | near.routeReads[r];
+                cells.crossed[r] |= near.nearing.crossed[r] | near.routeNearing.crossed[r];
+                cells.stops[r] |= near.nearing.stops[r] | near.routeNearing.stops[r];
             }
         }
         return any;
@@ -1466,7 +1466,7 @@ private:
                                            &stopper, &routesFound_, allowed + 1);
             fewest = std::min(fewest, extra);
             // A grey hit that opens a route may take one from a count of its choice as well; what
-            // opens a route is in the cells that looking for it read (Near::routeReads).
+            // opens a route is in the cells of Near::routeNearing.
             const bool near = extra <= allowed + 1 || !routesFound_.empty();
             for (int i = 0; near && i < stopper.count; ++i)
                 setBit(nearing.stops, cellAt(stopper.cells[static_cast<std::size_t>(i)], cols_),
@@ -1579,13 +1579,22 @@ private:
     // the route names. The grey hit that empties a cell to clear may land on any cell from there
     // up to the next block; the one that fills a cell flies there from the block nearest to it.
     // seen, if given, gets the cells read: unless one of them changes, the answer stays.
+    // nearing, if given, gets those whose emptying (crossed) or filling (stops) may bring a route
+    // where none was: the cells that make the stoppers, and those routeWithin names.
     bool routesServe(std::uint32_t entry, const std::vector<Cell>& diamonds,
-                     const RouteQuery* routes, CellBits* seen = nullptr) const {
+                     const RouteQuery* routes, CellBits* seen = nullptr,
+                     Reads* nearing = nullptr) const {
         if (routes == nullptr)
             return false;
         CellBits unseen{};
         CellBits& read = seen != nullptr ? *seen : unseen;
-        const auto blocks = [&](Cell c) { return holdsBlockRead(c, read); };
+        const auto blocks = [&](Cell c) {
+            if (nearing != nullptr) {
+                setBit(nearing->crossed, c, true);
+                setBit(nearing->stops, c, true);
+            }
+            return holdsBlockRead(c, read);
+        };
         for (;; ++routes) {
             const RouteQuery& route = *routes;
             // The others stand where they are and on their ways; the diamond flying is gone.
@@ -1620,8 +1629,8 @@ private:
                         setBit(mayFree, e, true);
                 }
             }
-            if (routeWithin(flying, cellAt(route.to, cols_), route.flights, stoppers, mayFree,
-                            read))
+            if (routeWithin(flying, cellAt(route.to, cols_), route.flights, stoppers, mayFree, read,
+                            nearing))
                 return true;
             if (route.last)
                 return false;
@@ -1632,15 +1641,31 @@ private:
     standing but for those in mayFree, which may be gone. Each flight starts with the player's cell
     behind the diamond and the cell ahead free of blocks, and stops against a block, the edge, or
     maybe a cell of stoppers. The last one comes along the row or column of its end, from a cell
-    with the player's cell behind it. */
+    with the player's cell behind it.
+
+    When there is none, nearing (if given) gets the cells whose emptying (crossed) or filling
+    (stops) may bring one, whatever else changes at once. Take the first flight of a new route
+    that is none of those looked at, a last one included: it starts where a flight looked at
+    ends. It is new for a block gone from beside its start or from its way, or for a block that
+    stops it. Then it goes on, or stops, in the row or column of the block's cell: in that of to
+    when only the last flight is left after it. So the cells are: those the last flights read,
+    the cells beside to and beside each start, and the cells beyond those a flight crosses with
+    room after them for the flights left. */
     bool routeWithin(Cell from, Cell to, int flights, const CellBits& stoppers,
-                     const CellBits& mayFree, CellBits& seen) const {
-        const auto blocks = [&](Cell c) { return holdsBlockRead(c, seen); };
+                     const CellBits& mayFree, CellBits& seen, Reads* nearing = nullptr) const {
+        bool lastFlights = nearing != nullptr; // all that the last flights read counts
+        const auto blocks = [&](Cell c) {
+            if (lastFlights)
+                setBit(nearing->crossed, c, true);
+            return holdsBlockRead(c, seen);
+        };
         const auto free = [&](Cell c) { return onStage(c) && (!blocks(c) || isSet(mayFree, c)); };
         const auto mayStop = [&](Cell c) { return !onStage(c) || blocks(c) || isSet(stoppers, c); };
         CellBits lastStarts{};
         bool any = false;
         for (int d = 0; d < 4; ++d) {
+            if (nearing != nullptr && onStage(neighbour(to, d)))
+                setBit(nearing->stops, neighbour(to, d), true);
             if (!mayStop(neighbour(to, d)))
                 continue;
             for (Cell c = neighbour(to, d ^ 1); free(c); c = neighbour(c, d ^ 1)) {
@@ -1652,6 +1677,14 @@ private:
         }
         if (!any)
             return false;
+        lastFlights = false;
+        // Whether a flight with left flights after it may stop on c, or go on that way from c.
+        const auto room = [&](Cell c, int left) { return left >= 2 || c.x == to.x || c.y == to.y; };
+        const auto roomOn = [&](Cell c, int d, int left) {
+            const Cell step{neighbour(c, d).x - c.x, neighbour(c, d).y - c.y};
+            return room(c, left) ||
+                   (step.x != 0 ? (to.x - c.x) * step.x > 0 : (to.y - c.y) * step.y > 0);
+        };
         CellBits at{};
         setBit(at, from, true);
         for (int flight = 1; flight < flights; ++flight) {
@@ -1660,11 +1693,19 @@ private:
                 for (std::uint32_t bits = at[static_cast<std::size_t>(y)]; bits != 0;
                      bits &= bits - 1) {
                     const Cell c{std::countr_zero(bits), y};
+                    if (nearing != nullptr)
+                        addAround(nearing->crossed, c);
                     for (int d = 0; d < 4; ++d) {
                         if (!free(neighbour(c, d ^ 1)) || !free(neighbour(c, d)))
                             continue;
                         for (Cell e = neighbour(c, d);; e = neighbour(e, d)) {
                             const Cell beyond = neighbour(e, d);
+                            if (nearing != nullptr && onStage(beyond)) {
+                                if (room(e, flights - flight))
+                                    setBit(nearing->stops, beyond, true);
+                                if (!free(beyond) && roomOn(beyond, d, flights - flight))
+                                    setBit(nearing->crossed, beyond, true);
+                            }
                             if (mayStop(beyond)) {
                                 if (isSet(lastStarts, e))
                                     return true;

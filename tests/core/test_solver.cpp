@@ -193,6 +193,12 @@ private slots:
             << 5 << 4 << QStringList{};
         // Two grey hits from the same position leave boards that differ only where they landed
         // and left, but the second hit here changes what the third one is judged by.
+        // With none to spare, only the grey hits that may open a lone diamond's route are
+        // tried: those on the cells its flights read, where it may go on or stop after them.
+        QTest::newRow("a grey hit opens the route a diamond takes last")
+            << QStringList{"....#..", ".#....#", "...*.#.", "..#....",
+                           ".##*...", ".*.....", "..#@..#"}
+            << 5 << 4 << QStringList{};
         QTest::newRow("a hit changes what the hit after it is judged by")
             << QStringList{"..#@..", ".**..#", "##....", "..*...", "......"} << 5 << 3
             << QStringList{};
