@@ -1668,8 +1668,10 @@ private:
                 setBit(nearing->stops, neighbour(to, d), true);
             if (!mayStop(neighbour(to, d)))
                 continue;
-            for (Cell c = neighbour(to, d ^ 1); free(c); c = neighbour(c, d ^ 1)) {
-                if (free(neighbour(c, d ^ 1))) {
+            Cell c = neighbour(to, d ^ 1);
+            for (bool freeHere = free(c); freeHere; c = neighbour(c, d ^ 1)) {
+                freeHere = free(neighbour(c, d ^ 1)); // the cell behind, next on the way
+                if (freeHere) {
                     setBit(lastStarts, c, true);
                     any = true;
                 }
@@ -1695,23 +1697,30 @@ private:
                     const Cell c{std::countr_zero(bits), y};
                     if (nearing != nullptr)
                         addAround(nearing->crossed, c);
+                    std::array<bool, 4> open{};
+                    for (int d = 0; d < 4; ++d)
+                        open[static_cast<std::size_t>(d)] = free(neighbour(c, d));
                     for (int d = 0; d < 4; ++d) {
-                        if (!free(neighbour(c, d ^ 1)) || !free(neighbour(c, d)))
+                        if (!open[static_cast<std::size_t>(d ^ 1)] ||
+                            !open[static_cast<std::size_t>(d)])
                             continue;
                         for (Cell e = neighbour(c, d);; e = neighbour(e, d)) {
                             const Cell beyond = neighbour(e, d);
-                            if (nearing != nullptr && onStage(beyond)) {
+                            const bool on = onStage(beyond);
+                            const bool block = on && blocks(beyond);
+                            const bool passes = on && (!block || isSet(mayFree, beyond));
+                            if (nearing != nullptr && on) {
                                 if (room(e, flights - flight))
                                     setBit(nearing->stops, beyond, true);
-                                if (!free(beyond) && roomOn(beyond, d, flights - flight))
+                                if (!passes && roomOn(beyond, d, flights - flight))
                                     setBit(nearing->crossed, beyond, true);
                             }
-                            if (mayStop(beyond)) {
+                            if (!on || block || isSet(stoppers, beyond)) {
                                 if (isSet(lastStarts, e))
                                     return true;
                                 setBit(next, e, true);
                             }
-                            if (!free(beyond))
+                            if (!passes)
                                 break;
                         }
                     }
