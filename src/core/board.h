@@ -35,8 +35,10 @@ constexpr Cell neighbour(Cell c, int d) {
     return {c.x + dx[d], c.y + dy[d]};
 }
 
+// A negative coordinate turns into a large unsigned one: one comparison an axis.
 constexpr bool insideStage(Cell c, int rows, int cols) {
-    return c.x >= 0 && c.y >= 0 && c.x < cols && c.y < rows;
+    return static_cast<unsigned>(c.x) < static_cast<unsigned>(cols) &&
+           static_cast<unsigned>(c.y) < static_cast<unsigned>(rows);
 }
 
 } // namespace quandor
