@@ -462,7 +462,7 @@ public:
 
     // Takes note of a cell the search changed on the board.
     void refresh(Cell c) {
-        const auto block = static_cast<std::uint32_t>(holdsBlock(c));
+        const auto block = static_cast<std::uint32_t>(at(c) != CellEmpty && at(c) != CellDiamond);
         std::uint32_t& row = blocks_[static_cast<std::size_t>(c.y)];
         row = (row & ~(1u << c.x)) | block << c.x;
         std::uint32_t& column = blocks_[static_cast<std::size_t>(MaxRows + c.x)];
@@ -907,7 +907,9 @@ private:
 
     bool onStage(Cell c) const { return insideStage(c, rows_, cols_); }
 
-    bool holdsBlock(Cell c) const { return at(c) != CellEmpty && at(c) != CellDiamond; }
+    bool holdsBlock(Cell c) const {
+        return (blocks_[static_cast<std::size_t>(c.y)] >> c.x & 1) != 0;
+    }
 
     // holdsBlock, taking note of the cell read.
     bool holdsBlockRead(Cell c, CellBits& read) const {
