@@ -462,6 +462,7 @@ public:
 
     // Takes note of a cell the search changed on the board.
     void refresh(Cell c) {
+        // The board's own answer; holdsBlock reads these rows.
         const auto block = static_cast<std::uint32_t>(at(c) != CellEmpty && at(c) != CellDiamond);
         std::uint32_t& row = blocks_[static_cast<std::size_t>(c.y)];
         row = (row & ~(1u << c.x)) | block << c.x;
@@ -1661,14 +1662,23 @@ private:
                 setBit(nearing->crossed, c, true);
             return holdsBlockRead(c, seen);
         };
-        const auto free = [&](Cell c) { return onStage(c) && (!blocks(c) || isSet(mayFree, c)); };
-        const auto mayStop = [&](Cell c) { return !onStage(c) || blocks(c) || isSet(stoppers, c); };
+        // Whether a flight may pass through c (free), and whether it may stop against it.
+        struct Look {
+            bool free;
+            bool mayStop;
+        };
+        const auto look = [&](Cell c) {
+            const bool on = onStage(c);
+            const bool block = on && blocks(c);
+            return Look{on && (!block || isSet(mayFree, c)), !on || block || isSet(stoppers, c)};
+        };
+        const auto free = [&](Cell c) { return look(c).free; };
         CellBits lastStarts{};
         bool any = false;
         for (int d = 0; d < 4; ++d) {
             if (nearing != nullptr && onStage(neighbour(to, d)))
                 setBit(nearing->stops, neighbour(to, d), true);
-            if (!mayStop(neighbour(to, d)))
+            if (!look(neighbour(to, d)).mayStop)
                 continue;
             Cell c = neighbour(to, d ^ 1);
             for (bool freeHere = free(c); freeHere; c = neighbour(c, d ^ 1)) {
@@ -1708,21 +1718,19 @@ private:
                             continue;
                         for (Cell e = neighbour(c, d);; e = neighbour(e, d)) {
                             const Cell beyond = neighbour(e, d);
-                            const bool on = onStage(beyond);
-                            const bool block = on && blocks(beyond);
-                            const bool passes = on && (!block || isSet(mayFree, beyond));
-                            if (nearing != nullptr && on) {
+                            const Look there = look(beyond);
+                            if (nearing != nullptr && onStage(beyond)) {
                                 if (room(e, flights - flight))
                                     setBit(nearing->stops, beyond, true);
-                                if (!passes && roomOn(beyond, d, flights - flight))
+                                if (!there.free && roomOn(beyond, d, flights - flight))
                                     setBit(nearing->crossed, beyond, true);
                             }
-                            if (!on || block || isSet(stoppers, beyond)) {
+                            if (there.mayStop) {
                                 if (isSet(lastStarts, e))
                                     return true;
                                 setBit(next, e, true);
                             }
-                            if (!passes)
+                            if (!there.free)
                                 break;
                         }
                     }
