@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace quandor {
@@ -202,7 +203,11 @@ cell and its end. A play with no flight more and one grey hit, where the count a
 one, changes the board only where that hit does: it empties the one cell to clear, or a block
 beside the diamond or its cell, and that block lands on its row or column before the next block;
 or the block nearest to a cell to fill flies there. Each such play needs a route for the diamond
-(routeWithin); without one, it makes a grey hit more.
+(routeWithin); without one, it makes a grey hit more. So does a play whose choice has two diamonds
+off their short ways and the third on its short way, the way along or staying, with no flight more
+than the least and no grey hit, unless each of the two has a route by the blocks as they stand:
+each flies three times, and the other of the two stands only on its cell, its end and the rows and
+columns of both.
 
 A grey hit empties its target and fills the cell it lands on, in the target's row or column, away
 from the player, who stands on the stage. So one grey hit serves a cell to clear and a cell to
@@ -352,7 +357,8 @@ struct RouteQuery {
     std::int16_t from = 0;
     std::int16_t to = 0;
     std::uint8_t flights = 3;
-    bool last = false; // the last route of a judgement
+    bool last = false;     // the last route of a judgement
+    bool withNext = false; // serves only together with the route after it
     std::uint16_t rows = 0;
     std::uint32_t columns = 0;
     std::uint8_t clearCount = 0;
@@ -1562,28 +1568,29 @@ private:
         return offFlights + clears;
     }
 
-    // The cell of the line whose diamond is the only one in the choice off both its short ways
-    // and the way along; else -1.
-    static int loneOffWay(const std::array<const Ways*, 3>& taken,
-                          const std::array<int, 3>& chosen) {
-        int lone = -1;
-        for (std::size_t j = 0; j < 3; ++j) {
-            if (taken[j]->flights == 0 || chosen[j] != Neither)
-                continue;
-            if (lone >= 0)
-                return -1;
-            lone = static_cast<int>(j);
-        }
-        return lone;
+    // The cells of the line whose diamonds the choice takes off both their short ways and the
+    // way along, and how many.
+    struct OffWays {
+        std::array<std::size_t, 3> cells{};
+        int count = 0;
+    };
+    static OffWays offWays(const std::array<const Ways*, 3>& taken,
+                           const std::array<int, 3>& chosen) {
+        OffWays off;
+        for (std::size_t j = 0; j < 3; ++j)
+            if (taken[j]->flights > 0 && chosen[j] == Neither)
+                off.cells[static_cast<std::size_t>(off.count++)] = j;
+        return off;
     }
 
-    // Whether a diamond has one of the routes a judgement names, on the board as it stands. The
-    // other diamonds may stop it where a diamond on its way may stand, and on the rows and columns
-    // the route names. The grey hit that empties a cell to clear may land on any cell from there
-    // up to the next block; the one that fills a cell flies there from the block nearest to it.
-    // seen, if given, gets the cells read: unless one of them changes, the answer stays.
-    // nearing, if given, gets those whose emptying (crossed) or filling (stops) may bring a route
-    // where none was: the cells that make the stoppers, and those routeWithin names.
+    // Whether a diamond has one of the routes a judgement names, or two diamonds both of a pair
+    // of them (RouteQuery::withNext), on the board as it stands. The other diamonds may stop one
+    // where a diamond on its way may stand, and on the rows and columns the route names. The grey
+    // hit that empties a cell to clear may land on any cell from there up to the next block; the
+    // one that fills a cell flies there from the block nearest to it. seen, if given, gets the
+    // cells read: unless one of them changes, the answer stays. nearing, if given, gets those whose
+    // emptying (crossed) or filling (stops) may bring a route where none was: the cells that make
+    // the stoppers, and those routeWithin names.
     bool routesServe(std::uint32_t entry, const std::vector<Cell>& diamonds,
                      const RouteQuery* routes, CellBits* seen = nullptr,
                      Reads* nearing = nullptr) const {
@@ -1598,8 +1605,7 @@ private:
             }
             return holdsBlockRead(c, read);
         };
-        for (;; ++routes) {
-            const RouteQuery& route = *routes;
+        const auto serves = [&](const RouteQuery& route) {
             // The others stand where they are and on their ways; the diamond flying is gone.
             const Cell flying = cellAt(route.from, cols_);
             CellBits stoppers = mayHoldOf(lines_[entry & 0xffff], diamonds, flying);
@@ -1632,10 +1638,16 @@ private:
                         setBit(mayFree, e, true);
                 }
             }
-            if (routeWithin(flying, cellAt(route.to, cols_), route.flights, stoppers, mayFree, read,
-                            nearing))
+            return routeWithin(flying, cellAt(route.to, cols_), route.flights, stoppers, mayFree,
+                               read, nearing);
+        };
+        for (;; ++routes) {
+            bool served = serves(*routes);
+            for (; routes->withNext; ++routes) // looked for only while all before it are there
+                served = served && serves(routes[1]);
+            if (served)
                 return true;
-            if (route.last)
+            if (routes->last)
                 return false;
         }
     }
@@ -1955,16 +1967,15 @@ private:
         };
         int fewest = above;
         // A lone diamond off its short ways flies by the blocks as they stand, or as one grey hit
-        // leaves them: then a count holds only if it has a route, which the judgement leaves to
-        // be looked for apart (routesServe), for it reads more of the board. Without one, the
-        // play makes a grey hit more.
-        const int loneCell = loneOffWay(taken, chosen);
-        const auto routeQuery = [&](int flights) {
+        // leaves them, and so do two with no grey hit: then a count holds only if each has a
+        // route, which the judgement leaves to be looked for apart (routesServe), for it reads
+        // more of the board. Without one, the play makes a grey hit more.
+        const OffWays off = offWays(taken, chosen);
+        const int loneCell = off.count == 1 ? static_cast<int>(off.cells[0]) : -1;
+        const auto routeQuery = [&](std::size_t cell, int flights) {
             RouteQuery route;
-            route.from =
-                static_cast<std::int16_t>(indexOf(taken[static_cast<std::size_t>(loneCell)]->from));
-            route.to =
-                static_cast<std::int16_t>(indexOf(taken[static_cast<std::size_t>(loneCell)]->to));
+            route.from = static_cast<std::int16_t>(indexOf(taken[cell]->from));
+            route.to = static_cast<std::int16_t>(indexOf(taken[cell]->to));
             route.flights = static_cast<std::uint8_t>(flights);
             for (std::size_t j = 0; j < 3; ++j) {
                 const Ways& ways = *taken[j];
@@ -1977,14 +1988,18 @@ private:
             }
             return route;
         };
-        // Names the route where it may bring the count within allowed, and tells whether the
-        // count may take one more for it: not without a list to name it in.
-        const auto routeAsked = [&](int extra, const RouteQuery& route) {
+        // Names the routes, all of which the count asks for, where they may bring it within
+        // allowed, and tells whether the count may take one more for them: not without a list to
+        // name them in.
+        const auto routeAsked = [&](int extra, std::span<const RouteQuery> asked) {
             if (routes == nullptr)
                 return false;
-            if (extra <= allowed &&
-                std::find(routes->begin(), routes->end(), route) == routes->end())
-                routes->push_back(route);
+            bool named = false;
+            for (auto at = routes->begin(); !named && at != routes->end();
+                 at += at->withNext ? 2 : 1)
+                named = std::equal(asked.begin(), asked.end(), at, at + (at->withNext ? 2 : 1));
+            if (extra <= allowed && !named)
+                routes->insert(routes->end(), asked.begin(), asked.end());
             return true;
         };
         // With no flight more than the fewest, the diamonds off their short ways stop only in the
@@ -2001,7 +2016,7 @@ private:
             // block beside the lone diamond or its cell, or fills a cell to fill.
             if (loneCell >= 0 && offFlights + grey < fewest &&
                 (grey == 0 || (grey == 1 && (clears == 1 || greyFills > 0 || grey0 == 0)))) {
-                RouteQuery route = routeQuery(3);
+                RouteQuery route = routeQuery(off.cells[0], 3);
                 bool known = true;
                 if (grey == 1 && clears == 1) {
                     route.clears[route.clearCount++] = static_cast<std::int16_t>(cleared[0]);
@@ -2024,7 +2039,21 @@ private:
                     }
                 }
                 if (known)
-                    grey += routeAsked(offFlights + grey, route) ? 1 : 0;
+                    grey += routeAsked(offFlights + grey, {&route, 1}) ? 1 : 0;
+            }
+            // Two with no grey hit each fly three times, the other stopping only in the rows and
+            // columns of its cell and its end.
+            if (off.count == 2 && grey == 0 && offFlights < fewest) {
+                std::array<RouteQuery, 2> pair;
+                for (std::size_t k = 0; k < 2; ++k) {
+                    pair[k] = routeQuery(off.cells[k], 3);
+                    const Ways& other = *taken[off.cells[1 - k]];
+                    pair[k].rows |=
+                        static_cast<std::uint16_t>(1u << other.from.y | 1u << other.to.y);
+                    pair[k].columns |= 1u << other.from.x | 1u << other.to.x;
+                }
+                pair[0].withNext = true;
+                grey += routeAsked(offFlights, pair) ? 1 : 0;
             }
             fewest = std::min(fewest, offFlights + grey);
         }
@@ -2059,10 +2088,10 @@ private:
             // One flight more and no grey hit: the lone diamond flies four times at most, and the
             // diamonds on free ways may stand on their rows and columns.
             if (x == 1 && grey == 0 && loneCell >= 0) {
-                RouteQuery route = routeQuery(4);
+                RouteQuery route = routeQuery(off.cells[0], 4);
                 route.rows |= static_cast<std::uint16_t>(freeRows);
                 route.columns |= freeCols;
-                grey += routeAsked(offFlights + x, route) ? 1 : 0;
+                grey += routeAsked(offFlights + x, {&route, 1}) ? 1 : 0;
             }
             fewest = std::min(fewest, offFlights + x + grey);
         }

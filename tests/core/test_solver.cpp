@@ -344,6 +344,10 @@ private slots:
         // Searching no position at all: a weaker bound would search on.
         QTest::newRow("stops no diamond can make, one move short")
             << lonelyStops() << 3 << qint64(0);
+        // A bound that asks no route of two diamonds off their ways searches 30 positions.
+        QTest::newRow("two diamonds off their ways each need a route")
+            << QStringList{"....#..", "...*.#.", "#*...##", "..#...*", ".@....#", ".#....#"} << 6
+            << qint64(18);
         QTest::newRow("the trap's safe way is one move too long")
             << QStringList{"....#.", "##....", "#.*..*", ".*.@..", "...##."} << 3 << qint64(-1);
         // Every block in reach is a diamond or an obstacle without room: no hit is a move.
