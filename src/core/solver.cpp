@@ -1613,9 +1613,10 @@ private:
                 if (d != flying)
                     setBit(stoppers, d, true);
             CellBits mayFree{};
-            for (int y = 0; y < rows_; ++y)
-                stoppers[static_cast<std::size_t>(y)] |=
-                    (route.rows >> y & 1) != 0 ? (1u << cols_) - 1 : route.columns;
+            if ((route.rows | route.columns) != 0)
+                for (int y = 0; y < rows_; ++y)
+                    stoppers[static_cast<std::size_t>(y)] |=
+                        (route.rows >> y & 1) != 0 ? (1u << cols_) - 1 : route.columns;
             for (int i = 0; i < route.clearCount; ++i) {
                 const Cell c = cellAt(route.clears[static_cast<std::size_t>(i)], cols_);
                 if (!onStage(c) || !blocks(c))
