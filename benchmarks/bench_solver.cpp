@@ -166,15 +166,17 @@ std::vector<Named> randomStages() {
         for (const int moveLimit : {6, 8, 10})
             for (unsigned seed = 1; seed <= 5; ++seed)
                 stages.push_back(randomStage(blocks, moveLimit, seed));
-    // The slowest of 180 boards drawn with seeds up to 60, and of 120 more with 60 blocks and a
-    // limit of 8: where the solver still falls short.
+    // The boards that were the slowest, at one step of the solver or another, of 540 drawn with
+    // seeds up to 60 and of 280 more with 60 blocks, limits of 8 and 10 and seeds 61 to 200.
     struct Seed {
         int blocks;
         int moveLimit;
         unsigned seed;
     };
-    for (const Seed hard : {Seed{40, 8, 19}, Seed{60, 8, 22}, Seed{60, 8, 51}, Seed{60, 8, 56},
-                            Seed{60, 10, 6}, Seed{60, 10, 24}, Seed{60, 8, 126}, Seed{60, 8, 139}})
+    for (const Seed hard :
+         {Seed{40, 8, 19}, Seed{60, 8, 22}, Seed{60, 8, 51}, Seed{60, 8, 56}, Seed{60, 10, 6},
+          Seed{60, 10, 24}, Seed{60, 8, 126}, Seed{60, 8, 139}, Seed{20, 10, 22}, Seed{60, 10, 65},
+          Seed{60, 10, 67}, Seed{60, 10, 185}})
         stages.push_back(randomStage(hard.blocks, hard.moveLimit, hard.seed));
     return stages;
 }
