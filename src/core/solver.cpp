@@ -206,8 +206,8 @@ or the block nearest to a cell to fill flies there. Each such play needs a route
 (routeWithin); without one, it makes a grey hit more. So does a play whose choice has two diamonds
 off their short ways and the third on its short way, the way along or staying, with no flight more
 than the least and no grey hit, unless each of the two has a route by the blocks as they stand:
-each flies three times, and the other of the two stands only on its cell, its end and the rows and
-columns of both.
+each flies three times, and the other of the two stands only on the rows and columns of its cell
+and its end.
 
 A grey hit empties its target and fills the cell it lands on, in the target's row or column, away
 from the player, who stands on the stage. So one grey hit serves a cell to clear and a cell to
