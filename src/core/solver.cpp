@@ -1972,7 +1972,6 @@ private:
         // route, which the judgement leaves to be looked for apart (routesServe), for it reads
         // more of the board. Without one, the play makes a grey hit more.
         const OffWays off = offWays(taken, chosen);
-        const int loneCell = off.count == 1 ? static_cast<int>(off.cells[0]) : -1;
         const auto routeQuery = [&](std::size_t cell, int flights) {
             RouteQuery route;
             route.from = static_cast<std::int16_t>(indexOf(taken[cell]->from));
@@ -2015,14 +2014,14 @@ private:
                     grey = std::max(grey, clears + endsClears(*taken[j], cleared, clears));
             // The one grey hit, when the count asks for one, empties the cell to clear, or a
             // block beside the lone diamond or its cell, or fills a cell to fill.
-            if (loneCell >= 0 && offFlights + grey < fewest &&
+            if (off.count == 1 && offFlights + grey < fewest &&
                 (grey == 0 || (grey == 1 && (clears == 1 || greyFills > 0 || grey0 == 0)))) {
                 RouteQuery route = routeQuery(off.cells[0], 3);
                 bool known = true;
                 if (grey == 1 && clears == 1) {
                     route.clears[route.clearCount++] = static_cast<std::int16_t>(cleared[0]);
                 } else if (grey == 1 && greyFills == 0) {
-                    const Ways& ways = *taken[static_cast<std::size_t>(loneCell)];
+                    const Ways& ways = *taken[off.cells[0]];
                     for (const Cell end : {ways.from, ways.to})
                         for (int d = 0; d < 4; ++d)
                             if (const Cell side = neighbour(end, d); onStage(side))
@@ -2088,7 +2087,7 @@ private:
             int grey = greyHits(greyFills, false);
             // One flight more and no grey hit: the lone diamond flies four times at most, and the
             // diamonds on free ways may stand on their rows and columns.
-            if (x == 1 && grey == 0 && loneCell >= 0) {
+            if (x == 1 && grey == 0 && off.count == 1) {
                 RouteQuery route = routeQuery(off.cells[0], 4);
                 route.rows |= static_cast<std::uint16_t>(freeRows);
                 route.columns |= freeCols;
