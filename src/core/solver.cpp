@@ -83,6 +83,43 @@ bool isSet(const CellBits& bits, Cell c) {
     return (bits[c.y] >> c.x & 1) != 0;
 }
 
+// A set of cells kept by rows and by columns, with the rows that hold any: gone through a row at a
+// time, and looked up along a row or a column.
+struct CellSet {
+    CellBits rows{};
+    std::array<std::uint32_t, MaxCols> columns{};
+    std::uint32_t inRows = 0;
+
+    void add(Cell c) {
+        rows[static_cast<std::size_t>(c.y)] |= 1u << c.x;
+        columns[static_cast<std::size_t>(c.x)] |= 1u << c.y;
+        inRows |= 1u << c.y;
+    }
+    // Calls visit with each cell until it returns true.
+    template <class Visit> bool any(Visit visit) const {
+        for (std::uint32_t ys = inRows; ys != 0; ys &= ys - 1) {
+            const int y = std::countr_zero(ys);
+            for (std::uint32_t xs = rows[static_cast<std::size_t>(y)]; xs != 0; xs &= xs - 1)
+                if (visit(Cell{std::countr_zero(xs), y}))
+                    return true;
+        }
+        return false;
+    }
+    // The cells before c the way d goes, as bits of its column or its row.
+    std::uint32_t before(Cell c, int d) const {
+        switch (d) {
+        case DirDown:
+            return columns[static_cast<std::size_t>(c.x)] & ((1u << c.y) - 1);
+        case DirUp:
+            return columns[static_cast<std::size_t>(c.x)] & ~((2u << c.y) - 1);
+        case DirRight:
+            return rows[static_cast<std::size_t>(c.y)] & ((1u << c.x) - 1);
+        default:
+            return rows[static_cast<std::size_t>(c.y)] & ~((2u << c.x) - 1);
+        }
+    }
+};
+
 // Whether the empty cells beside a cell just filled still meet without it: the empty side
 // neighbours all lie on one run of empty cells round the eight cells about it.
 bool joinedAround(const CellBits& empty, int rows, int cols, Cell c) {
@@ -1605,13 +1642,20 @@ private:
             }
             return holdsBlockRead(c, read);
         };
+        // The others stand where they are and on their ways; the diamond flying is gone. Kept for
+        // the next route, which is mostly the same diamond's.
+        Cell heldFlying{-1, -1};
+        CellBits held{};
         const auto serves = [&](const RouteQuery& route) {
-            // The others stand where they are and on their ways; the diamond flying is gone.
             const Cell flying = cellAt(route.from, cols_);
-            CellBits stoppers = mayHoldOf(lines_[entry & 0xffff], diamonds, flying);
-            for (const Cell d : diamonds)
-                if (d != flying)
-                    setBit(stoppers, d, true);
+            if (flying != heldFlying) {
+                heldFlying = flying;
+                held = mayHoldOf(lines_[entry & 0xffff], diamonds, flying);
+                for (const Cell d : diamonds)
+                    if (d != flying)
+                        setBit(held, d, true);
+            }
+            CellBits stoppers = held;
             CellBits mayFree{};
             if ((route.rows | route.columns) != 0)
                 for (int y = 0; y < rows_; ++y)
@@ -1686,8 +1730,7 @@ private:
             return Look{on && (!block || isSet(mayFree, c)), !on || block || isSet(stoppers, c)};
         };
         const auto free = [&](Cell c) { return look(c).free; };
-        CellBits lastStarts{};
-        bool any = false;
+        CellSet lastStarts;
         for (int d = 0; d < 4; ++d) {
             if (nearing != nullptr && onStage(neighbour(to, d)))
                 setBit(nearing->stops, neighbour(to, d), true);
@@ -1696,13 +1739,11 @@ private:
             Cell c = neighbour(to, d ^ 1);
             for (bool freeHere = free(c); freeHere; c = neighbour(c, d ^ 1)) {
                 freeHere = free(neighbour(c, d ^ 1)); // the cell behind, next on the way
-                if (freeHere) {
-                    setBit(lastStarts, c, true);
-                    any = true;
-                }
+                if (freeHere)
+                    lastStarts.add(c);
             }
         }
-        if (!any)
+        if (lastStarts.inRows == 0)
             return false;
         lastFlights = false;
         // Whether a flight with left flights after it may stop on c, or go on that way from c.
@@ -1712,43 +1753,66 @@ private:
             return room(c, left) ||
                    (step.x != 0 ? (to.x - c.x) * step.x > 0 : (to.y - c.y) * step.y > 0);
         };
-        CellBits at{};
-        setBit(at, from, true);
-        for (int flight = 1; flight < flights; ++flight) {
-            CellBits next{};
-            for (int y = 0; y < rows_; ++y) {
-                for (std::uint32_t bits = at[static_cast<std::size_t>(y)]; bits != 0;
-                     bits &= bits - 1) {
-                    const Cell c{std::countr_zero(bits), y};
-                    if (nearing != nullptr)
-                        addAround(nearing->crossed, c);
-                    std::array<bool, 4> open{};
-                    for (int d = 0; d < 4; ++d)
-                        open[static_cast<std::size_t>(d)] = free(neighbour(c, d));
-                    for (int d = 0; d < 4; ++d) {
-                        if (!open[static_cast<std::size_t>(d ^ 1)] ||
-                            !open[static_cast<std::size_t>(d)])
+        // Whether a flight from a cell of at may stop on a last start. Fewer flights stop on those
+        // than leave the cells reached, so they are looked for from there, back the way they came
+        // as far as a cell of at lies. Nearing is gathered from the flights forward, so a search
+        // that gathers it takes them all that way.
+        const auto intoLastStart = [&](const CellSet& at) {
+            return lastStarts.any([&](Cell start) {
+                for (int d = 0; d < 4; ++d) {
+                    int origins = std::popcount(at.before(start, d));
+                    if (origins == 0 || !look(neighbour(start, d)).mayStop)
+                        continue;
+                    for (Cell c = neighbour(start, d ^ 1); free(c); c = neighbour(c, d ^ 1)) {
+                        if (!isSet(at.rows, c))
                             continue;
-                        for (Cell e = neighbour(c, d);; e = neighbour(e, d)) {
-                            const Cell beyond = neighbour(e, d);
-                            const Look there = look(beyond);
-                            if (nearing != nullptr && onStage(beyond)) {
-                                if (room(e, flights - flight))
-                                    setBit(nearing->stops, beyond, true);
-                                if (!there.free && roomOn(beyond, d, flights - flight))
-                                    setBit(nearing->crossed, beyond, true);
-                            }
-                            if (there.mayStop) {
-                                if (isSet(lastStarts, e))
-                                    return true;
-                                setBit(next, e, true);
-                            }
-                            if (!there.free)
-                                break;
-                        }
+                        if (free(neighbour(c, d ^ 1)))
+                            return true;
+                        if (--origins == 0)
+                            break;
                     }
                 }
-            }
+                return false;
+            });
+        };
+        CellSet at;
+        at.add(from);
+        for (int flight = 1; flight < flights; ++flight) {
+            if (nearing == nullptr && flight == flights - 1)
+                return intoLastStart(at);
+            CellSet next;
+            const bool found = at.any([&](Cell c) {
+                if (nearing != nullptr)
+                    addAround(nearing->crossed, c);
+                std::array<bool, 4> open{};
+                for (int d = 0; d < 4; ++d)
+                    open[static_cast<std::size_t>(d)] = free(neighbour(c, d));
+                for (int d = 0; d < 4; ++d) {
+                    if (!open[static_cast<std::size_t>(d ^ 1)] ||
+                        !open[static_cast<std::size_t>(d)])
+                        continue;
+                    for (Cell e = neighbour(c, d);; e = neighbour(e, d)) {
+                        const Cell beyond = neighbour(e, d);
+                        const Look there = look(beyond);
+                        if (nearing != nullptr && onStage(beyond)) {
+                            if (room(e, flights - flight))
+                                setBit(nearing->stops, beyond, true);
+                            if (!there.free && roomOn(beyond, d, flights - flight))
+                                setBit(nearing->crossed, beyond, true);
+                        }
+                        if (there.mayStop) {
+                            if (isSet(lastStarts.rows, e))
+                                return true;
+                            next.add(e);
+                        }
+                        if (!there.free)
+                            break;
+                    }
+                }
+                return false;
+            });
+            if (found)
+                return true;
             at = next;
         }
         return false;
