@@ -1683,8 +1683,11 @@ private:
                         setBit(mayFree, e, true);
                 }
             }
-            return routeWithin(flying, cellAt(route.to, cols_), route.flights, stoppers, mayFree,
-                               read, nearing);
+            const Cell to = cellAt(route.to, cols_);
+            return nearing != nullptr
+                       ? routeWithin<true>(flying, to, route.flights, stoppers, mayFree, read,
+                                           nearing)
+                       : routeWithin<false>(flying, to, route.flights, stoppers, mayFree, read);
         };
         for (;; ++routes) {
             bool served = serves(*routes);
@@ -1703,19 +1706,20 @@ private:
     maybe a cell of stoppers. The last one comes along the row or column of its end, from a cell
     with the player's cell behind it.
 
-    When there is none, nearing (if given) gets the cells whose emptying (crossed) or filling
-    (stops) may bring one, whatever else changes at once. Take the first flight of a new route
-    that is none of those looked at, a last one included: it starts where a flight looked at
+    When there is none, nearing gets, if the search gathers it, the cells whose emptying (crossed)
+    or filling (stops) may bring one, whatever else changes at once. Take the first flight of a new
+    route that is none of those looked at, a last one included: it starts where a flight looked at
     ends. It is new for a block gone from beside its start or from its way, or for a block that
     stops it. Then it goes on, or stops, in the row or column of the block's cell: in that of to
     when only the last flight is left after it. So the cells are: those the last flights read,
     the cells beside to and beside each start, and the cells beyond those a flight crosses with
     room after them for the flights left. */
+    template <bool GathersNearing>
     bool routeWithin(Cell from, Cell to, int flights, const CellBits& stoppers,
                      const CellBits& mayFree, CellBits& seen, Reads* nearing = nullptr) const {
-        bool lastFlights = nearing != nullptr; // all that the last flights read counts
+        bool lastFlights = GathersNearing; // all that the last flights read counts
         const auto blocks = [&](Cell c) {
-            if (lastFlights)
+            if (GathersNearing && lastFlights)
                 setBit(nearing->crossed, c, true);
             return holdsBlockRead(c, seen);
         };
@@ -1732,7 +1736,7 @@ private:
         const auto free = [&](Cell c) { return look(c).free; };
         CellSet lastStarts;
         for (int d = 0; d < 4; ++d) {
-            if (nearing != nullptr && onStage(neighbour(to, d)))
+            if (GathersNearing && onStage(neighbour(to, d)))
                 setBit(nearing->stops, neighbour(to, d), true);
             if (!look(neighbour(to, d)).mayStop)
                 continue;
@@ -1778,11 +1782,11 @@ private:
         CellSet at;
         at.add(from);
         for (int flight = 1; flight < flights; ++flight) {
-            if (nearing == nullptr && flight == flights - 1)
+            if (!GathersNearing && flight == flights - 1)
                 return intoLastStart(at);
             CellSet next;
             const bool found = at.any([&](Cell c) {
-                if (nearing != nullptr)
+                if (GathersNearing)
                     addAround(nearing->crossed, c);
                 std::array<bool, 4> open{};
                 for (int d = 0; d < 4; ++d)
@@ -1794,7 +1798,7 @@ private:
                     for (Cell e = neighbour(c, d);; e = neighbour(e, d)) {
                         const Cell beyond = neighbour(e, d);
                         const Look there = look(beyond);
-                        if (nearing != nullptr && onStage(beyond)) {
+                        if (GathersNearing && onStage(beyond)) {
                             if (room(e, flights - flight))
                                 setBit(nearing->stops, beyond, true);
                             if (!there.free && roomOn(beyond, d, flights - flight))
