@@ -348,6 +348,12 @@ private slots:
         QTest::newRow("two diamonds off their ways each need a route")
             << QStringList{"....#..", "...*.#.", "#*...##", "..#...*", ".@....#", ".#....#"} << 6
             << qint64(18);
+        // A route search that lets a diamond leave a cell with no room for the player behind it
+        // searches 22 positions.
+        QTest::newRow("a route's flights start with the player behind the diamond")
+            << QStringList{"......#", ".......", "..#*...", "..*....",
+                           ".......", ".....*.", ".@....."}
+            << 6 << qint64(20);
         QTest::newRow("the trap's safe way is one move too long")
             << QStringList{"....#.", "##....", "#.*..*", ".*.@..", "...##."} << 3 << qint64(-1);
         // Every block in reach is a diamond or an obstacle without room: no hit is a move.
