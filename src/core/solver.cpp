@@ -2303,7 +2303,8 @@ private:
 
 Depth first within a number of moves, one move more at a time, so that the first play found is
 one of the fewest moves. A position is not expanded when its diamonds are too far from a line for
-the moves left, nor when it was searched before with as many moves left. */
+the moves left, nor when it was searched before with as many moves left, nor when a grey hit that
+the position before ruled out leads there after the one it took (cutBefore). */
 
 class Search {
 public:
@@ -2311,7 +2312,8 @@ public:
         : stage_(stage), rows_(stage.rows), cols_(stage.cols), moveLimit_(stage.moveLimit),
           budget_(budget), solution_(solution), bound_(board_, rows_, cols_), start_(stage.board),
           started_(std::chrono::steady_clock::now()),
-          befores_(static_cast<std::size_t>(moveLimit_) + 1) {
+          befores_(static_cast<std::size_t>(moveLimit_) + 1),
+          pending_(static_cast<std::size_t>(moveLimit_) + 1) {
         const int rows = rows_, cols = cols_;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
@@ -2331,7 +2333,7 @@ public:
             path_.clear();
             Key key = rootKey_;
             const Outcome outcome = bound_.reachable(shortlist(moves, scratch_), diamonds_, moves)
-                                        ? expand(key, rootRegion_, rootEmpty_, 0, {}, {})
+                                        ? expand(key, rootRegion_, rootEmpty_, 0, {}, {}, nullptr)
                                         : (cut_ = true, Outcome::Open);
             if (outcome == Outcome::Stopped) {
                 solution_.verdict = Verdict::Undecided;
@@ -2351,6 +2353,22 @@ public:
 private:
     using Key = KeyTable::Key;
     enum class Outcome { Open, Found, Stopped };
+
+    // A grey hit found in reach, to be searched on.
+    struct Pending {
+        Cell player;
+        HitPlan plan;
+    };
+    // A grey hit searched on, with what the position it was made from knew (cutBefore).
+    struct GreyHit {
+        const CellBits* region; // the region and empty cells there
+        const CellBits* empty;
+        Cell player;
+        HitPlan plan;
+        // The grey hits there after which no play within the moves left then clears the stage:
+        // those cut, and those searched on already; by the player's cell and the way.
+        const std::array<CellBits, 4>* done;
+    };
 
     void packCell(Key& key, Cell c, int value) const {
         constexpr std::uint32_t Unused = 0xffff;
@@ -2428,7 +2446,7 @@ private:
     // moves_. key, region and empty describe the position and are the board as board_ holds it.
     // first and second: the cells the last hit changed.
     Outcome expand(const Key& key, const CellBits& region, const CellBits& empty, int made,
-                   Cell first, Cell second) {
+                   Cell first, Cell second, const GreyHit* last) {
         ++solution_.explored;
         if (outOfBudget())
             return Outcome::Stopped;
@@ -2477,6 +2495,11 @@ private:
         if (LineBound::Reads closing; movesLeft > 0 && !LineBound::outOfReach(before) &&
                                       bound_.closingCells(before, diamonds_, movesLeft, closing))
             closer = hittable(greys, empty, closing);
+        // Diamonds' hits are searched on at once. The grey hits are all judged first, so that the
+        // positions after them know every one cut here, and then each searched on (cutBefore).
+        std::array<CellBits, 4> done{};
+        std::vector<Pending>& pending = pending_[static_cast<std::size_t>(made)];
+        pending.clear();
         for (const int pass : {0, 1, 2}) {
             const bool diamondHits = pass == 0;
             const CellBits& blocks = diamondHits ? diamonds : greys;
@@ -2486,9 +2509,13 @@ private:
                         diamondHits ? ~0u : facing(greyTargets[static_cast<std::size_t>(d)], y, d);
                     const std::uint32_t early =
                         diamondHits ? 0 : facing(closer[static_cast<std::size_t>(d)], y, d) & worth;
-                    for (std::uint32_t bits =
-                             region[y] & facing(blocks, y, d) & (pass == 1 ? early : ~early);
-                         (bits &= cut_ ? worth : ~0u) != 0; bits &= bits - 1) {
+                    const std::uint32_t standing =
+                        region[y] & facing(blocks, y, d) & (pass == 1 ? early : ~early);
+                    if (!diamondHits)
+                        done[static_cast<std::size_t>(d)][static_cast<std::size_t>(y)] |=
+                            standing & ~worth;
+                    for (std::uint32_t bits = standing; (bits &= cut_ ? worth : ~0u) != 0;
+                         bits &= bits - 1) {
                         const Cell player{std::countr_zero(bits), y};
                         const bool skipped = (worth >> player.x & 1) == 0;
                         const HitPlan plan = planHit(stage_, player, d);
@@ -2498,14 +2525,31 @@ private:
                             cut_ = true;
                             continue;
                         }
-                        after = key;
-                        const Outcome outcome =
-                            tryHit(plan, player, after, region, empty, made, movesLeft, before);
-                        if (outcome != Outcome::Open)
-                            return outcome;
+                        if (diamondHits) {
+                            after = key;
+                            const Outcome outcome =
+                                tryHit(plan, player, after, region, empty, made, movesLeft, before);
+                            if (outcome != Outcome::Open)
+                                return outcome;
+                        } else if ((last != nullptr &&
+                                    cutBefore(*last, region, empty, player, plan)) ||
+                                   !greyInReach(plan, movesLeft, before)) {
+                            cut_ = true;
+                            setBit(done[static_cast<std::size_t>(d)], player, true);
+                        } else {
+                            pending.push_back({player, plan});
+                        }
                     }
                 }
             }
+        }
+        for (const auto& [player, plan] : pending) {
+            after = key;
+            const GreyHit hit{&region, &empty, player, plan, &done};
+            const Outcome outcome = searchGrey(hit, after, made, movesLeft);
+            if (outcome != Outcome::Open)
+                return outcome;
+            setBit(done[static_cast<std::size_t>(plan.direction)], player, true);
         }
         return Outcome::Open;
     }
@@ -2537,57 +2581,133 @@ private:
         return hits;
     }
 
-    // Makes the hit, searches on from there and takes it back.
-    Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
-                   const CellBits& empty, int made, int movesLeft, LineBound::Before& before) {
-        const Cell landing = plan.flightCell(plan.distance);
+    // Makes a hit on the board and in the bound; gives the value its target held.
+    int makeHit(const HitPlan& plan, Cell landing) {
         const int value = board_[plan.target.y][plan.target.x];
-        const bool diamondHit = value == CellDiamond;
-        if (!diamondHit && before.known)
-            bound_.prepare(before, diamonds_, movesLeft, plan.target, landing);
         applyHit(board_, plan);
         bound_.refresh(plan.target);
         bound_.refresh(landing);
-        if (diamondHit)
-            moveDiamond(plan.target, landing);
+        return value;
+    }
+
+    void takeBackHit(const HitPlan& plan, Cell landing, int value) {
+        board_[landing.y][landing.x] = CellEmpty;
+        board_[plan.target.y][plan.target.x] = value;
+        bound_.refresh(landing);
+        bound_.refresh(plan.target);
+    }
+
+    std::uint16_t hitCode(Cell player, int direction) const {
+        return static_cast<std::uint16_t>((player.y * cols_ + player.x) * 4 + direction);
+    }
+
+    // Makes a diamond's hit, searches on from there and takes it back.
+    Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
+                   const CellBits& empty, int made, int movesLeft, LineBound::Before& before) {
+        const Cell landing = plan.flightCell(plan.distance);
+        makeHit(plan, landing);
+        moveDiamond(plan.target, landing);
         Outcome outcome = Outcome::Open;
         bool won = false;
         // A line made is in reach with no move left, so a position out of reach is neither
-        // cleared nor searched on, and needs no board check. A grey hit leaves the diamonds where
-        // they are: the check can only tell that the moves are used up, and then none are left
-        // to search.
+        // cleared nor searched on, and needs no board check.
         const bool inReach =
-            (diamondHit || movesLeft > 0) &&
-            (!before.known ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
-             : diamondHit
-                 ? bound_.reachableMoved(before, diamonds_, movesLeft)
-                 : bound_.reachableAfter(before, diamonds_, movesLeft, plan.target, landing));
+            !before.known ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
+                          : bound_.reachableMoved(before, diamonds_, movesLeft);
         if (!inReach) {
             cut_ = true;
-        } else if (!diamondHit || checkBoard(stage_, made + 1, won)) {
-            path_.push_back(
-                static_cast<std::uint16_t>((player.y * cols_ + player.x) * 4 + plan.direction));
+        } else if (checkBoard(stage_, made + 1, won)) {
+            path_.push_back(hitCode(player, plan.direction));
             if (won)
                 return Outcome::Found; // the board stays as the play left it
-            outcome = movesLeft > 0
-                          ? searchOn(plan, player, after, region, empty, made, movesLeft, landing)
-                          : (cut_ = true, Outcome::Open);
+            outcome = movesLeft > 0 ? searchOn(plan, player, after, region, empty, made, movesLeft,
+                                               landing, nullptr)
+                                    : (cut_ = true, Outcome::Open);
             if (outcome != Outcome::Found)
                 path_.pop_back();
         }
         if (outcome == Outcome::Found)
             return outcome;
-        if (diamondHit)
-            moveDiamond(landing, plan.target);
-        board_[landing.y][landing.x] = CellEmpty;
-        board_[plan.target.y][plan.target.x] = value;
-        bound_.refresh(landing);
-        bound_.refresh(plan.target);
+        moveDiamond(landing, plan.target);
+        takeBackHit(plan, landing, CellDiamond);
         return outcome;
     }
 
+    // Whether some line may be made within the moves left after a grey hit. It leaves the
+    // diamonds where they are, so a board check could only tell that the moves are used up.
+    bool greyInReach(const HitPlan& plan, int movesLeft, LineBound::Before& before) {
+        if (movesLeft == 0)
+            return false;
+        const Cell landing = plan.flightCell(plan.distance);
+        if (before.known)
+            bound_.prepare(before, diamonds_, movesLeft, plan.target, landing);
+        const int value = makeHit(plan, landing);
+        const bool inReach =
+            !before.known
+                ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
+                : bound_.reachableAfter(before, diamonds_, movesLeft, plan.target, landing);
+        takeBackHit(plan, landing, value);
+        return inReach;
+    }
+
+    // Makes a grey hit found in reach, searches on from there and takes it back.
+    Outcome searchGrey(const GreyHit& hit, Key& after, int made, int movesLeft) {
+        const Cell landing = hit.plan.flightCell(hit.plan.distance);
+        const int value = makeHit(hit.plan, landing);
+        path_.push_back(hitCode(hit.player, hit.plan.direction));
+        const Outcome outcome = searchOn(hit.plan, hit.player, after, *hit.region, *hit.empty, made,
+                                         movesLeft, landing, &hit);
+        if (outcome == Outcome::Found)
+            return outcome; // the board stays as the play left it
+        path_.pop_back();
+        takeBackHit(hit.plan, landing, value);
+        return outcome;
+    }
+
+    /* Whether a grey hit from here is one of those done at the position before (GreyHit::done),
+    the grey hit that led here (last) made after it instead. Say the position before is P, the
+    hit that led here is a, and this one is b. When neither hit changes a cell that the other
+    reads (from the player's cell to the cell that stops the block), and the player may make a
+    after b, P then b then a changes the board as P then a then b does. When the player stands in
+    one region after both, the two positions are one. A play from there within the moves left
+    after b would clear the stage from P after b within one move more, which the bound or the
+    search there ruled out: so none does. */
+    bool cutBefore(const GreyHit& last, const CellBits& region, const CellBits& empty, Cell player,
+                   const HitPlan& plan) const {
+        if (!isSet((*last.done)[static_cast<std::size_t>(plan.direction)], player))
+            return false;
+        const Cell landing = plan.flightCell(plan.distance);
+        const Cell lastLanding = last.plan.flightCell(last.plan.distance);
+        const auto onWay = [](Cell from, int d, Cell to, Cell c) {
+            const Cell stop = neighbour(to, d);
+            if (d == DirLeft || d == DirRight)
+                return c.y == from.y && std::min(from.x, stop.x) <= c.x &&
+                       c.x <= std::max(from.x, stop.x);
+            return c.x == from.x && std::min(from.y, stop.y) <= c.y &&
+                   c.y <= std::max(from.y, stop.y);
+        };
+        for (const Cell c : {plan.target, landing})
+            if (onWay(last.player, last.plan.direction, lastLanding, c))
+                return false;
+        for (const Cell c : {last.plan.target, lastLanding})
+            if (onWay(player, plan.direction, landing, c))
+                return false;
+        // The player's cell for a stays in the region after b, made from P and from here: b's
+        // target joins the region, and its landing cuts no cell of it off.
+        const auto keepsRegion = [&](const CellBits& before, const CellBits& emptyBefore) {
+            if (landing == plan.target || !isSet(before, landing))
+                return true;
+            CellBits emptyAfter = emptyBefore;
+            setBit(emptyAfter, plan.target, true);
+            setBit(emptyAfter, landing, false);
+            return joinedAround(emptyAfter, rows_, cols_, landing);
+        };
+        return keepsRegion(*last.region, *last.empty) && keepsRegion(region, empty);
+    }
+
     Outcome searchOn(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
-                     const CellBits& empty, int made, int movesLeft, Cell landing) {
+                     const CellBits& empty, int made, int movesLeft, Cell landing,
+                     const GreyHit* last) {
         CellBits afterEmpty = empty;
         for (const Cell changed : {plan.target, landing}) {
             const int value = board_[changed.y][changed.x];
@@ -2605,7 +2725,7 @@ private:
         const bool cutBefore = cut_;
         cut_ = false;
         const Outcome outcome =
-            expand(after, afterRegion, afterEmpty, made + 1, plan.target, landing);
+            expand(after, afterRegion, afterEmpty, made + 1, plan.target, landing, last);
         if (outcome == Outcome::Open)
             seen_.remember(after, cut_ ? std::min(movesLeft, Transpositions::Never - 1)
                                        : Transpositions::Never);
@@ -2632,7 +2752,8 @@ private:
     std::size_t keptEntries_ = 0;
     // The near lines at each depth; sized once, as the depths above hold on to theirs.
     std::vector<LineBound::Before> befores_;
-    LineBound::Shortlist scratch_; // for a shortlist not kept, used at once
+    std::vector<std::vector<Pending>> pending_; // the grey hits found in reach at each depth
+    LineBound::Shortlist scratch_;              // for a shortlist not kept, used at once
     Key rootKey_;
     CellBits rootEmpty_{};
     CellBits rootRegion_{};
