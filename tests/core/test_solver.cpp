@@ -199,6 +199,18 @@ private slots:
             << QStringList{"....#..", ".#....#", "...*.#.", "..#....",
                            ".##*...", ".*.....", "..#@..#"}
             << 5 << 4 << QStringList{};
+        // A grey hit ruled out one position up is tried again after the hit made there when the
+        // two hits made the other way round leave another position.
+        QTest::newRow("a hit ruled out before changes the way of the hit made there")
+            << QStringList{"..........", "...*....#.", "...*......",
+                           "..*#.#....", "#....#...@", "###..#..#."}
+            << 4 << 3 << QStringList{};
+        QTest::newRow("the hit made there changed the way of a hit ruled out before")
+            << QStringList{"..#...", ".....#", "....#.", "...*..", "...**.", "#@.##.", "...#.."}
+            << 4 << 4 << QStringList{};
+        QTest::newRow("a hit ruled out before cuts the player off from the hit made there")
+            << QStringList{"...#..", "......", "..*#.#", "@..*..", "..#.*.", ".##..."} << 4 << 4
+            << QStringList{};
         QTest::newRow("a hit changes what the hit after it is judged by")
             << QStringList{"..#@..", ".**..#", "##....", "..*...", "......"} << 5 << 3
             << QStringList{};
