@@ -2365,8 +2365,8 @@ private:
         const CellBits* empty;
         Cell player;
         HitPlan plan;
-        // The grey hits there after which no play within the moves left then clears the stage:
-        // those cut, and those searched on already; by the player's cell and the way.
+        // The hits there after which no play within the moves left then clears the stage: those
+        // cut, and those searched on already; by the player's cell and the way.
         const std::array<CellBits, 4>* done;
     };
 
@@ -2496,7 +2496,7 @@ private:
                                       bound_.closingCells(before, diamonds_, movesLeft, closing))
             closer = hittable(greys, empty, closing);
         // Diamonds' hits are searched on at once. The grey hits are all judged first, so that the
-        // positions after them know every one cut here, and then each searched on (cutBefore).
+        // positions after them know every hit cut here, and then each searched on (cutBefore).
         std::array<CellBits, 4> done{};
         std::vector<Pending>& pending = pending_[static_cast<std::size_t>(made)];
         pending.clear();
@@ -2525,20 +2525,21 @@ private:
                             cut_ = true;
                             continue;
                         }
-                        if (diamondHits) {
+                        if (last != nullptr && cutBefore(*last, region, empty, player, plan)) {
+                            cut_ = true;
+                        } else if (diamondHits) {
                             after = key;
                             const Outcome outcome =
                                 tryHit(plan, player, after, region, empty, made, movesLeft, before);
                             if (outcome != Outcome::Open)
                                 return outcome;
-                        } else if ((last != nullptr &&
-                                    cutBefore(*last, region, empty, player, plan)) ||
-                                   !greyInReach(plan, movesLeft, before)) {
-                            cut_ = true;
-                            setBit(done[static_cast<std::size_t>(d)], player, true);
-                        } else {
+                        } else if (greyInReach(plan, movesLeft, before)) {
                             pending.push_back({player, plan});
+                            continue;
+                        } else {
+                            cut_ = true;
                         }
+                        setBit(done[static_cast<std::size_t>(d)], player, true);
                     }
                 }
             }
@@ -2664,10 +2665,10 @@ private:
         return outcome;
     }
 
-    /* Whether a grey hit from here is one of those done at the position before (GreyHit::done),
-    the grey hit that led here (last) made after it instead. Say the position before is P, the
-    hit that led here is a, and this one is b. When neither hit changes a cell that the other
-    reads (from the player's cell to the cell that stops the block), and the player may make a
+    /* Whether a hit from here is one of those done at the position before (GreyHit::done), the
+    grey hit that led here (last) made after it instead. Say the position before is P, the hit
+    that led here is a, and this one is b. When neither hit changes a cell that the other reads
+    (from the player's cell to the cell that stops what flies), and the player may make a
     after b, P then b then a changes the board as P then a then b does. When the player stands in
     one region after both, the two positions are one. A play from there within the moves left
     after b would clear the stage from P after b within one move more, which the bound or the
