@@ -2365,6 +2365,7 @@ private:
         const CellBits* empty;
         Cell player;
         HitPlan plan;
+        Cell landing;
         // The hits there after which no play within the moves left then clears the stage: those
         // cut, and those searched on already; by the player's cell and the way.
         const std::array<CellBits, 4>* done;
@@ -2546,7 +2547,7 @@ private:
         }
         for (const auto& [player, plan] : pending) {
             after = key;
-            const GreyHit hit{&region, &empty, player, plan, &done};
+            const GreyHit hit{&region, &empty, player, plan, plan.flightCell(plan.distance), &done};
             const Outcome outcome = searchGrey(hit, after, made, movesLeft);
             if (outcome != Outcome::Open)
                 return outcome;
@@ -2653,7 +2654,7 @@ private:
 
     // Makes a grey hit found in reach, searches on from there and takes it back.
     Outcome searchGrey(const GreyHit& hit, Key& after, int made, int movesLeft) {
-        const Cell landing = hit.plan.flightCell(hit.plan.distance);
+        const Cell landing = hit.landing;
         const int value = makeHit(hit.plan, landing);
         path_.push_back(hitCode(hit.player, hit.plan.direction));
         const Outcome outcome = searchOn(hit.plan, hit.player, after, *hit.region, *hit.empty, made,
@@ -2678,7 +2679,6 @@ private:
         if (!isSet((*last.done)[static_cast<std::size_t>(plan.direction)], player))
             return false;
         const Cell landing = plan.flightCell(plan.distance);
-        const Cell lastLanding = last.plan.flightCell(last.plan.distance);
         const auto onWay = [](Cell from, int d, Cell to, Cell c) {
             const Cell stop = neighbour(to, d);
             if (d == DirLeft || d == DirRight)
@@ -2688,22 +2688,32 @@ private:
                    c.y <= std::max(from.y, stop.y);
         };
         for (const Cell c : {plan.target, landing})
-            if (onWay(last.player, last.plan.direction, lastLanding, c))
+            if (onWay(last.player, last.plan.direction, last.landing, c))
                 return false;
-        for (const Cell c : {last.plan.target, lastLanding})
+        for (const Cell c : {last.plan.target, last.landing})
             if (onWay(player, plan.direction, landing, c))
                 return false;
         // The player's cell for a stays in the region after b, made from P and from here: b's
         // target joins the region, and its landing cuts no cell of it off.
-        const auto keepsRegion = [&](const CellBits& before, const CellBits& emptyBefore) {
-            if (landing == plan.target || !isSet(before, landing))
-                return true;
+        if (landing == plan.target)
+            return true;
+        const auto joined = [&](const CellBits& emptyBefore) {
             CellBits emptyAfter = emptyBefore;
             setBit(emptyAfter, plan.target, true);
             setBit(emptyAfter, landing, false);
             return joinedAround(emptyAfter, rows_, cols_, landing);
         };
-        return keepsRegion(*last.region, *last.empty) && keepsRegion(region, empty);
+        const bool landsInRegionBefore = isSet(*last.region, landing);
+        if (landsInRegionBefore && !joined(*last.empty))
+            return false;
+        // The cells about the landing that joinedAround reads are alike on both boards unless
+        // a changed one of them.
+        const auto about = [&](Cell c) {
+            return std::abs(c.x - landing.x) <= 1 && std::abs(c.y - landing.y) <= 1;
+        };
+        return !isSet(region, landing) ||
+               (landsInRegionBefore && !about(last.plan.target) && !about(last.landing)) ||
+               joined(empty);
     }
 
     Outcome searchOn(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
