@@ -211,6 +211,10 @@ private slots:
         QTest::newRow("a hit ruled out before cuts the player off from the hit made there")
             << QStringList{"...#..", "......", "..*#.#", "@..*..", "..#.*.", ".##..."} << 4 << 4
             << QStringList{};
+        QTest::newRow("the hit made there changed a cell beside where a hit ruled out before lands")
+            << QStringList{"..##....", ".#*.@.#.", "....#...", ".....*..",
+                           "##......", "..*##...", "........"}
+            << 3 << 3 << QStringList{};
         QTest::newRow("a hit changes what the hit after it is judged by")
             << QStringList{"..#@..", ".**..#", "##....", "..*...", "......"} << 5 << 3
             << QStringList{};
