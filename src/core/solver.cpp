@@ -2354,13 +2354,8 @@ private:
     using Key = KeyTable::Key;
     enum class Outcome { Open, Found, Stopped };
 
-    // A grey hit found in reach, to be searched on.
-    struct Pending {
-        Cell player;
-        HitPlan plan;
-    };
-    // A grey hit searched on, with what the position it was made from knew (cutBefore).
-    struct GreyHit {
+    // A hit from a position, with what the position knows (cutBefore).
+    struct Hit {
         const CellBits* region; // the region and empty cells there
         const CellBits* empty;
         Cell player;
@@ -2447,7 +2442,7 @@ private:
     // moves_. key, region and empty describe the position and are the board as board_ holds it.
     // first and second: the cells the last hit changed.
     Outcome expand(const Key& key, const CellBits& region, const CellBits& empty, int made,
-                   Cell first, Cell second, const GreyHit* last) {
+                   Cell first, Cell second, const Hit* last) {
         ++solution_.explored;
         if (outOfBudget())
             return Outcome::Stopped;
@@ -2499,7 +2494,7 @@ private:
         // Diamonds' hits are searched on at once. The grey hits are all judged first, so that the
         // positions after them know every hit cut here, and then each searched on (cutBefore).
         std::array<CellBits, 4> done{};
-        std::vector<Pending>& pending = pending_[static_cast<std::size_t>(made)];
+        std::vector<Hit>& pending = pending_[static_cast<std::size_t>(made)];
         pending.clear();
         for (const int pass : {0, 1, 2}) {
             const bool diamondHits = pass == 0;
@@ -2526,16 +2521,17 @@ private:
                             cut_ = true;
                             continue;
                         }
-                        if (last != nullptr && cutBefore(*last, region, empty, player, plan)) {
+                        const Hit hit{&region, &empty, player, plan, plan.flightCell(plan.distance),
+                                      &done};
+                        if (last != nullptr && cutBefore(*last, hit)) {
                             cut_ = true;
                         } else if (diamondHits) {
                             after = key;
-                            const Outcome outcome =
-                                tryHit(plan, player, after, region, empty, made, movesLeft, before);
+                            const Outcome outcome = tryHit(hit, after, made, movesLeft, before);
                             if (outcome != Outcome::Open)
                                 return outcome;
-                        } else if (greyInReach(plan, movesLeft, before)) {
-                            pending.push_back({player, plan});
+                        } else if (greyInReach(hit, movesLeft, before)) {
+                            pending.push_back(hit);
                             continue;
                         } else {
                             cut_ = true;
@@ -2545,13 +2541,12 @@ private:
                 }
             }
         }
-        for (const auto& [player, plan] : pending) {
+        for (const Hit& hit : pending) {
             after = key;
-            const GreyHit hit{&region, &empty, player, plan, plan.flightCell(plan.distance), &done};
             const Outcome outcome = searchGrey(hit, after, made, movesLeft);
             if (outcome != Outcome::Open)
                 return outcome;
-            setBit(done[static_cast<std::size_t>(plan.direction)], player, true);
+            setBit(done[static_cast<std::size_t>(hit.plan.direction)], hit.player, true);
         }
         return Outcome::Open;
     }
@@ -2604,11 +2599,9 @@ private:
     }
 
     // Makes a diamond's hit, searches on from there and takes it back.
-    Outcome tryHit(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
-                   const CellBits& empty, int made, int movesLeft, LineBound::Before& before) {
-        const Cell landing = plan.flightCell(plan.distance);
-        makeHit(plan, landing);
-        moveDiamond(plan.target, landing);
+    Outcome tryHit(const Hit& hit, Key& after, int made, int movesLeft, LineBound::Before& before) {
+        makeHit(hit.plan, hit.landing);
+        moveDiamond(hit.plan.target, hit.landing);
         Outcome outcome = Outcome::Open;
         bool won = false;
         // A line made is in reach with no move left, so a position out of reach is neither
@@ -2619,87 +2612,80 @@ private:
         if (!inReach) {
             cut_ = true;
         } else if (checkBoard(stage_, made + 1, won)) {
-            path_.push_back(hitCode(player, plan.direction));
+            path_.push_back(hitCode(hit.player, hit.plan.direction));
             if (won)
                 return Outcome::Found; // the board stays as the play left it
-            outcome = movesLeft > 0 ? searchOn(plan, player, after, region, empty, made, movesLeft,
-                                               landing, nullptr)
+            outcome = movesLeft > 0 ? searchOn(hit, after, made, movesLeft, nullptr)
                                     : (cut_ = true, Outcome::Open);
             if (outcome != Outcome::Found)
                 path_.pop_back();
         }
         if (outcome == Outcome::Found)
             return outcome;
-        moveDiamond(landing, plan.target);
-        takeBackHit(plan, landing, CellDiamond);
+        moveDiamond(hit.landing, hit.plan.target);
+        takeBackHit(hit.plan, hit.landing, CellDiamond);
         return outcome;
     }
 
     // Whether some line may be made within the moves left after a grey hit. It leaves the
     // diamonds where they are, so a board check could only tell that the moves are used up.
-    bool greyInReach(const HitPlan& plan, int movesLeft, LineBound::Before& before) {
+    bool greyInReach(const Hit& hit, int movesLeft, LineBound::Before& before) {
         if (movesLeft == 0)
             return false;
-        const Cell landing = plan.flightCell(plan.distance);
         if (before.known)
-            bound_.prepare(before, diamonds_, movesLeft, plan.target, landing);
-        const int value = makeHit(plan, landing);
+            bound_.prepare(before, diamonds_, movesLeft, hit.plan.target, hit.landing);
+        const int value = makeHit(hit.plan, hit.landing);
         const bool inReach =
             !before.known
                 ? bound_.reachable(shortlist(movesLeft, scratch_), diamonds_, movesLeft)
-                : bound_.reachableAfter(before, diamonds_, movesLeft, plan.target, landing);
-        takeBackHit(plan, landing, value);
+                : bound_.reachableAfter(before, diamonds_, movesLeft, hit.plan.target, hit.landing);
+        takeBackHit(hit.plan, hit.landing, value);
         return inReach;
     }
 
     // Makes a grey hit found in reach, searches on from there and takes it back.
-    Outcome searchGrey(const GreyHit& hit, Key& after, int made, int movesLeft) {
-        const Cell landing = hit.landing;
-        const int value = makeHit(hit.plan, landing);
+    Outcome searchGrey(const Hit& hit, Key& after, int made, int movesLeft) {
+        const int value = makeHit(hit.plan, hit.landing);
         path_.push_back(hitCode(hit.player, hit.plan.direction));
-        const Outcome outcome = searchOn(hit.plan, hit.player, after, *hit.region, *hit.empty, made,
-                                         movesLeft, landing, &hit);
+        const Outcome outcome = searchOn(hit, after, made, movesLeft, &hit);
         if (outcome == Outcome::Found)
             return outcome; // the board stays as the play left it
         path_.pop_back();
-        takeBackHit(hit.plan, landing, value);
+        takeBackHit(hit.plan, hit.landing, value);
         return outcome;
     }
 
-    /* Whether a hit from here is one of those done at the position before (GreyHit::done), the
-    grey hit that led here (last) made after it instead. Say the position before is P, the hit
-    that led here is a, and this one is b. When neither hit changes a cell that the other reads
-    (from the player's cell to the cell that stops what flies), and the player may make a
-    after b, P then b then a changes the board as P then a then b does. When the player stands in
-    one region after both, the two positions are one. A play from there within the moves left
-    after b would clear the stage from P after b within one move more, which the bound or the
-    search there ruled out: so none does. */
-    bool cutBefore(const GreyHit& last, const CellBits& region, const CellBits& empty, Cell player,
-                   const HitPlan& plan) const {
-        if (!isSet((*last.done)[static_cast<std::size_t>(plan.direction)], player))
+    /* Whether a hit from here (b) is one of those done at the position before (Hit::done), the
+    grey hit that led here (last) made after it instead. Say the position before is P, and the
+    hit that led here is a. When neither hit changes a cell that the other reads (from the
+    player's cell to the cell that stops what flies), and the player may make a after b, P then b
+    then a changes the board as P then a then b does. When the player stands in one region after
+    both, the two positions are one. A play from there within the moves left after b would clear
+    the stage from P after b within one move more, which the bound or the search there ruled
+    out: so none does. */
+    bool cutBefore(const Hit& last, const Hit& b) const {
+        if (!isSet((*last.done)[static_cast<std::size_t>(b.plan.direction)], b.player))
             return false;
-        const Cell landing = plan.flightCell(plan.distance);
-        const auto onWay = [](Cell from, int d, Cell to, Cell c) {
-            const Cell stop = neighbour(to, d);
-            if (d == DirLeft || d == DirRight)
+        const auto onWay = [](const Hit& hit, Cell c) {
+            const Cell from = hit.player;
+            const Cell stop = neighbour(hit.landing, hit.plan.direction);
+            if (hit.plan.direction == DirLeft || hit.plan.direction == DirRight)
                 return c.y == from.y && std::min(from.x, stop.x) <= c.x &&
                        c.x <= std::max(from.x, stop.x);
             return c.x == from.x && std::min(from.y, stop.y) <= c.y &&
                    c.y <= std::max(from.y, stop.y);
         };
-        for (const Cell c : {plan.target, landing})
-            if (onWay(last.player, last.plan.direction, last.landing, c))
-                return false;
-        for (const Cell c : {last.plan.target, last.landing})
-            if (onWay(player, plan.direction, landing, c))
-                return false;
+        if (onWay(last, b.plan.target) || onWay(last, b.landing) || onWay(b, last.plan.target) ||
+            onWay(b, last.landing))
+            return false;
         // The player's cell for a stays in the region after b, made from P and from here: b's
         // target joins the region, and its landing cuts no cell of it off.
-        if (landing == plan.target)
+        const Cell landing = b.landing;
+        if (landing == b.plan.target)
             return true;
         const auto joined = [&](const CellBits& emptyBefore) {
             CellBits emptyAfter = emptyBefore;
-            setBit(emptyAfter, plan.target, true);
+            setBit(emptyAfter, b.plan.target, true);
             setBit(emptyAfter, landing, false);
             return joinedAround(emptyAfter, rows_, cols_, landing);
         };
@@ -2711,36 +2697,37 @@ private:
         const auto about = [&](Cell c) {
             return std::abs(c.x - landing.x) <= 1 && std::abs(c.y - landing.y) <= 1;
         };
-        return !isSet(region, landing) ||
+        return !isSet(*b.region, landing) ||
                (landsInRegionBefore && !about(last.plan.target) && !about(last.landing)) ||
-               joined(empty);
+               joined(*b.empty);
     }
 
-    Outcome searchOn(const HitPlan& plan, Cell player, Key& after, const CellBits& region,
-                     const CellBits& empty, int made, int movesLeft, Cell landing,
-                     const GreyHit* last) {
-        CellBits afterEmpty = empty;
+    // last: the hit itself when it is grey, else null.
+    Outcome searchOn(const Hit& hit, Key& after, int made, int movesLeft, const Hit* last) {
+        const HitPlan& plan = hit.plan;
+        const Cell landing = hit.landing;
+        CellBits afterEmpty = *hit.empty;
         for (const Cell changed : {plan.target, landing}) {
             const int value = board_[changed.y][changed.x];
             packCell(after, changed, value);
             setBit(afterEmpty, changed, value == CellEmpty);
         }
         const CellBits afterRegion =
-            regionAfter(region, afterEmpty, rows_, cols_, player, plan.target, landing);
+            regionAfter(*hit.region, afterEmpty, rows_, cols_, hit.player, plan.target, landing);
         packRegion(after, regionName(afterRegion, cols_));
         const int known = seen_.shortOf(after);
         if (known >= movesLeft) {
             cut_ |= known != Transpositions::Never;
             return Outcome::Open;
         }
-        const bool cutBefore = cut_;
+        const bool cutAbove = cut_;
         cut_ = false;
         const Outcome outcome =
             expand(after, afterRegion, afterEmpty, made + 1, plan.target, landing, last);
         if (outcome == Outcome::Open)
             seen_.remember(after, cut_ ? std::min(movesLeft, Transpositions::Never - 1)
                                        : Transpositions::Never);
-        cut_ |= cutBefore;
+        cut_ |= cutAbove;
         return outcome;
     }
 
@@ -2763,8 +2750,8 @@ private:
     std::size_t keptEntries_ = 0;
     // The near lines at each depth; sized once, as the depths above hold on to theirs.
     std::vector<LineBound::Before> befores_;
-    std::vector<std::vector<Pending>> pending_; // the grey hits found in reach at each depth
-    LineBound::Shortlist scratch_;              // for a shortlist not kept, used at once
+    std::vector<std::vector<Hit>> pending_; // the grey hits found in reach at each depth
+    LineBound::Shortlist scratch_;          // for a shortlist not kept, used at once
     Key rootKey_;
     CellBits rootEmpty_{};
     CellBits rootRegion_{};
