@@ -203,7 +203,7 @@ void HelpWindow::fillIndex() {
     for (const HelpTopic& topic : topics)
         for (const QString& keyword : topic.keywords)
             entries.push_back({keyword, topic.file, topic.title});
-    QCollator collator(QLocale(QLocale::Japanese));
+    QCollator collator{QLocale(QLocale::Japanese)};
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         return collator.compare(a.keyword, b.keyword) < 0;
     });

@@ -83,7 +83,7 @@ private slots:
             << "ヒント|ステージ 2\n\n" + none;
         QTest::newRow("no hint file") << QByteArray() << "ヒント|ステージ 2\n\n" + none;
         QTest::newRow("a damaged hint file")
-            << QByteArray("\xff\xfe\x01\x02\n2\t\x80\x81\tbroken\n", 20)
+            << QByteArray("\xff\xfe\x01\x02\n2\t\x80\x81\tbroken\n")
             << "ヒント|ステージ 2\n\n" + none;
     }
 

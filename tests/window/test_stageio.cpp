@@ -46,8 +46,15 @@ uid_t childUser() {
     return geteuid() == 0 ? Nobody : geteuid();
 }
 
-// Runs this program in a child mode, as childUser(); its standard output.
-QByteArray
+// What a child run gave: whether it ran and ended well, and its output.
+struct ChildRun {
+    bool endedWell = false;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// Runs a copy of this program in a child mode, as childUser().
+ChildRun
 runChild(const QString& program, const QStringList& args,
          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess child;
@@ -58,10 +65,12 @@ runChild(const QString& program, const QStringList& args,
             _exit(111);
     });
     child.start(program, args);
-    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
-        child.exitCode() != 0)
-        qWarning("the child ended badly: %s", child.readAllStandardError().constData());
-    return child.readAllStandardOutput();
+    ChildRun run;
+    run.endedWell = child.waitForFinished(30000) && child.exitStatus() == QProcess::NormalExit &&
+                    child.exitCode() == 0;
+    run.output = child.readAllStandardOutput();
+    run.errors = child.errorString().toUtf8() + ": " + child.readAllStandardError();
+    return run;
 }
 
 ino_t inodeOf(const QString& path) {
@@ -113,7 +122,22 @@ int childMain(int argc, char* argv[]) {
 class TestStageIo : public QObject {
     Q_OBJECT
 
+    // The children's user may not reach this program where it was built (in root's home, mode
+    // 0700): they run a copy in a folder open to all.
+    QTemporaryDir programFolder;
+    QString childProgram;
+
 private slots:
+    void initTestCase() {
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::ExeOther;
+        childProgram = programFolder.filePath(QStringLiteral("test_stageio"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), childProgram));
+        QVERIFY(QFile::setPermissions(programFolder.path(), open));
+        QVERIFY(QFile::setPermissions(childProgram, open));
+    }
+
     void fileDialogsAreBuiltWhenFirstUsed() {
         FakeSeam seam;
         TfmMainQuandor w(seam);
@@ -140,7 +164,8 @@ private slots:
         if (geteuid() == 0)
             QCOMPARE(chown(QFile::encodeName(home.path()).constData(), Nobody, gid_t(-1)), 0);
 
-        runChild(QCoreApplication::applicationFilePath(), {mode}, environment);
+        const ChildRun run = runChild(childProgram, {mode}, environment);
+        QVERIFY2(run.endedWell, run.errors.constData());
 
         QStringList written;
         QDirIterator entries(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -165,9 +190,10 @@ private slots:
         // QTemporaryDir cannot name the folder to remove it.
         const auto removeFolder = qScopeGuard([&folder] { fs::remove_all(folder); });
 
-        const QByteArray path =
+        const ChildRun run =
             runChild(QString::fromStdString((root / "link").string()), {PrintStagePath});
-        QCOMPARE(path, QByteArray::fromStdString((folder / "quandor.sdt").string()));
+        QVERIFY2(run.endedWell, run.errors.constData());
+        QCOMPARE(run.output, QByteArray::fromStdString((folder / "quandor.sdt").string()));
     }
 
     // Over a file the user may write: by a new file renamed over it where the folder takes one,
@@ -213,8 +239,9 @@ private slots:
         });
         const ino_t inode = inodeOf(path);
 
-        const QString answer =
-            QString::fromUtf8(runChild(QCoreApplication::applicationFilePath(), {SaveTo, path}));
+        const ChildRun run = runChild(childProgram, {SaveTo, path});
+        QVERIFY2(run.endedWell, run.errors.constData());
+        const QString answer = QString::fromUtf8(run.output);
 
         const QByteArray expected = QByteArray::fromStdString(*quandor::encodeStageFile({Stage}));
         if (outcome == "replaced" || outcome == "in place") {
