@@ -1,5 +1,6 @@
 // quandor-stages: looks into stage files with the game's own reader and rules, solves their
 // stages and builds a stage file from its readable source.
+#include "core/difficulty.h"
 #include "core/play.h"
 #include "core/solver.h"
 #include "core/stage.h"
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -34,6 +36,9 @@ commands:
   solve FILE [--stage N] [--max-seconds S]
                           find the fewest moves that clear every stage, or stage N only; give up
                           on a stage after S seconds
+  rate FILE [--stage N] [--max-seconds S]
+                          rate how hard every stage is, or stage N only, with the parts of the
+                          figure; give up on a stage after S seconds
   play FILE [--stage N] KEYS...
                           play stage N (1 when not given) with the keys, from its start facing
                           down: arrows as solve prints them, or L U R D, and Space or H for a hit,
@@ -150,15 +155,10 @@ struct SolveOptions {
     double maxSeconds = 0; // 0: no limit
 };
 
-// Prints what the solver found for one stage; false when the stage cannot be cleared or played,
-// or was not decided in time. A search past a second tells how far it got on standard error.
-bool solveOne(std::size_t number, const std::string& line, const SolveOptions& options) {
-    std::cout << "stage " << number << ": ";
-    Stage stage;
-    if (!parseStageLine(line, stage)) {
-        std::cout << FormatError << '\n';
-        return false;
-    }
+// Prints what the solver found for one stage, after its number; false when the stage cannot be
+// cleared or played, or was not decided in time. A search past a second tells how far it got on
+// standard error.
+bool solveOne(std::size_t number, const Stage& stage, const SolveOptions& options) {
     SolveBudget budget;
     budget.maxSeconds = options.maxSeconds;
     budget.progress = [number](int moves, std::int64_t explored) {
@@ -213,15 +213,34 @@ bool readStages(const std::string& path, int only, std::vector<std::string>& lin
     return true;
 }
 
-int solve(const std::string& path, const SolveOptions& options) {
+// Runs one (the stage's number from 1, the stage) on every stage of the file at path, or on stage
+// only, each on a line that begins with its number; a stage whose line does not parse fails. The
+// exit status: 1 when a stage failed.
+int forEachStage(const std::string& path, int only,
+                 const std::function<bool(std::size_t, const Stage&)>& one) {
     std::vector<std::string> lines;
-    if (!readStages(path, options.only, lines))
+    if (!readStages(path, only, lines))
         return 1;
     int failures = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (options.only == 0 || static_cast<int>(i) + 1 == options.only)
-            failures += !solveOne(i + 1, lines[i], options);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (only != 0 && static_cast<int>(i) + 1 != only)
+            continue;
+        std::cout << "stage " << i + 1 << ": ";
+        Stage stage;
+        if (!parseStageLine(lines[i], stage)) {
+            std::cout << FormatError << '\n';
+            ++failures;
+            continue;
+        }
+        failures += !one(i + 1, stage);
+    }
     return failures == 0 ? 0 : 1;
+}
+
+int solve(const std::string& path, const SolveOptions& options) {
+    return forEachStage(path, options.only, [&options](std::size_t number, const Stage& stage) {
+        return solveOne(number, stage, options);
+    });
 }
 
 // A stage number from 1; nothing when the text is not one.
@@ -256,6 +275,41 @@ std::optional<SolveOptions> solveOptions(const std::vector<std::string>& args) {
         }
     }
     return options;
+}
+
+/* ---- rate */
+
+// Prints one stage's difficulty and its parts, after its number; false when it cannot be rated.
+bool rateOne(const Stage& stage, double maxSeconds) {
+    SolveBudget budget;
+    budget.maxSeconds = maxSeconds;
+    const Rating rating = rateStage(stage, budget);
+    switch (rating.verdict) {
+    case Verdict::Unplayable:
+        std::cout << PlayerOnOccupiedCell << '\n';
+        return false;
+    case Verdict::Undecided:
+        std::cout << "undecided: gave up after " << maxSeconds << " s\n";
+        return false;
+    case Verdict::Unsolvable:
+        std::cout << "cannot be cleared within its move limit of " << stage.moveLimit << '\n';
+        return false;
+    case Verdict::Solved:
+        break;
+    }
+    const Difficulty& d = rating.difficulty;
+    std::cout << std::fixed << std::setprecision(1) << "difficulty " << d.figure << ": fewest "
+              << d.fewest << " moves, " << d.spare << " to spare, " << d.fewestPlays
+              << " fewest plays (" << d.fewestBits << " bits), " << d.traps << " traps among "
+              << d.firstMoves << " first moves\n";
+    std::cout.unsetf(std::ios::fixed);
+    return true;
+}
+
+int rate(const std::string& path, const SolveOptions& options) {
+    return forEachStage(path, options.only, [&options](std::size_t, const Stage& stage) {
+        return rateOne(stage, options.maxSeconds);
+    });
 }
 
 /* ---- play */
@@ -502,6 +556,13 @@ int main(int argc, char* argv[]) {
             return usageError("solve takes FILE, then optionally --stage N (N from 1) and "
                               "--max-seconds S (S above 0)");
         return solve(args[1], *options);
+    }
+    if (command == "rate") {
+        const auto options = args.size() >= 2 ? solveOptions(args) : std::nullopt;
+        if (!options)
+            return usageError("rate takes FILE, then optionally --stage N (N from 1) and "
+                              "--max-seconds S (S above 0)");
+        return rate(args[1], *options);
     }
     if (command == "play") {
         const auto options = args.size() >= 2 ? playOptions(args) : std::nullopt;

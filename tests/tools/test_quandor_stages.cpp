@@ -335,6 +335,28 @@ private slots:
         }
     }
 
+    // One winning move among eight; a stage that cannot be cleared fails the rating; --stage and
+    // --max-seconds as for solve.
+    void rateTellsTheFigureAndItsParts() {
+        const std::string oneInEight = stageLine(stageFrom({"......", ".**.*@", "......"}, 1));
+        const std::string noMove =
+            stageLine(stageFrom({"..#..", ".#*#.", "#*@3#", ".#*#.", "..#.."}, 9));
+        const QString path =
+            fileOf({oneInEight, noMove, stageLine(endlesssearch::stage())}, "rate.sdt");
+
+        const Run rate = run(
+            {QStringLiteral("rate"), path, QStringLiteral("--max-seconds"), QStringLiteral("0.5")});
+        QCOMPARE(rate.exitCode, 1);
+        QCOMPARE(rate.out, QStringLiteral("stage 1: difficulty 3.0: fewest 1 moves, 0 to spare, 1 "
+                                          "fewest plays (3.0 bits), 7 traps among 8 first moves\n"
+                                          "stage 2: cannot be cleared within its move limit of 9\n"
+                                          "stage 3: undecided: gave up after 0.5 s\n"));
+        const Run first = run({QStringLiteral("rate"), path, QStringLiteral("--stage"), "1"});
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY(first.out.startsWith("stage 1: ") && !first.out.contains("stage 2"));
+        QCOMPARE(run({QStringLiteral("rate"), path, QStringLiteral("--stage")}).exitCode, 2);
+    }
+
     void solveGivesUpAfterMaxSeconds() {
         const QString path = fileOf({stageLine(endlesssearch::stage())}, "endless.sdt");
         const Run solve = run({QStringLiteral("solve"), path, QStringLiteral("--max-seconds"),
