@@ -1,11 +1,15 @@
 // How much drawing and repainting add to the waits that pace a hit's animation. Three runs of
 // each animation: with the seam of the running program, with its drawing alone (no waits), and
 // with its waits alone (nothing drawn), which shows how far sleeping itself overshoots here.
+#include "core/stagefile.h"
+#include "core/stageline.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -27,20 +31,48 @@ public:
     void beep() override {}
 };
 
-// A full 16 x 20 stage with one grey block in the top row, the player left of it facing right.
-void setUp(TfmMainQuandor& w, int playerX) {
-    w.play.stage.rows = quandor::MaxRows;
-    w.play.stage.cols = quandor::MaxCols;
-    w.play.stage.board = {};
-    w.play.stage.board[0][playerX + 1] = quandor::CellBlock;
-    w.play.player.x = playerX;
-    w.play.player.y = 0;
-    w.play.direction = quandor::DirRight;
-    w.play.moveCount = 0;
-    w.play.stage.moveLimit = 999; // the hit is judged, and the play goes on
-    w.play.playing = true;
-    w.ClearScreens();
-    w.DrawBoard();
+// Forwards to the seam measured, without its waits while a stage is being set up.
+class SetUpSeam final : public Seam {
+public:
+    explicit SetUpSeam(Seam& measured) : measured(measured) {}
+    bool settingUp = true;
+    void wait(int ms) override {
+        if (!settingUp)
+            measured.wait(ms);
+    }
+    qint64 nowMs() override { return measured.nowMs(); }
+    void repaintNow(QWidget& widget) override { measured.repaintNow(widget); }
+    void settle() override { measured.settle(); }
+    void beep() override {}
+
+private:
+    Seam& measured;
+};
+
+// A full 16 x 20 stage with one grey block in the top row, the player left of it, played as the
+// game plays a stage file; the hit is judged, and the play goes on.
+void start(TfmMainQuandor& w, const QTemporaryDir& dir, int playerX) {
+    quandor::Stage stage;
+    stage.player = {playerX, 0};
+    stage.board[0][playerX + 1] = quandor::CellBlock;
+    stage.moveLimit = 999;
+    stage.timeLimit = 999;
+    const auto bytes = quandor::encodeStageFile({quandor::stageLine(stage)});
+    const QString path = dir.filePath(QStringLiteral("bench.sdt"));
+    QFile file(path);
+    if (!bytes || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes->data(), static_cast<qint64>(bytes->size())) !=
+            static_cast<qint64>(bytes->size()))
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    w.HandStageFile(QFile::encodeName(path).toStdString());
+    w.mnuStartClick();
+}
+
+// The stage from its start again, the player facing the block.
+void setUp(TfmMainQuandor& w) {
+    w.mnuRetryClick();
+    w.FormKeyDown(Qt::Key_Right);
 }
 
 // Times act alone in every iteration (prepare runs untimed before it). added_pct is the mean time
@@ -64,12 +96,20 @@ void measure(benchmark::State& state, double nominalMs, double sleptMs,
 }
 
 // One hit from playerX on row 0; sleeps tells whether the seam really waits.
-void measureHit(benchmark::State& state, Seam& seam, bool sleeps, int playerX, int nominalMs) {
+void measureHit(benchmark::State& state, Seam& measured, bool sleeps, int playerX, int nominalMs) {
+    SetUpSeam seam(measured);
     TfmMainQuandor w(seam);
     w.show();
     QCoreApplication::processEvents(); // let the window come up before timing starts
+    const QTemporaryDir dir;
+    start(w, dir, playerX);
     measure(
-        state, nominalMs, sleeps ? nominalMs : 0, [&] { setUp(w, playerX); },
+        state, nominalMs, sleeps ? nominalMs : 0,
+        [&] {
+            seam.settingUp = true;
+            setUp(w);
+            seam.settingUp = false;
+        },
         [&] { w.HitBlock(); });
 }
 

@@ -12,20 +12,18 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TfmMainQuandor window;
-    window.play.stage.rows = argc > 2 ? QString(argv[1]).toInt() : 16;
-    window.play.stage.cols = argc > 2 ? QString(argv[2]).toInt() : 20;
+    const int rows = argc > 2 ? QString(argv[1]).toInt() : 16;
+    const int cols = argc > 2 ? QString(argv[2]).toInt() : 20;
+    quandor::Board board{};
     for (int x = 0; x < 20; ++x) {
-        window.play.stage.board[0][x] = quandor::CellBlock;
-        window.play.stage.board[2][x] = x % 2 ? quandor::CellDiamond : quandor::CellBlock;
+        board[0][x] = quandor::CellBlock;
+        board[2][x] = x % 2 ? quandor::CellDiamond : quandor::CellBlock;
     }
-    window.play.stage.board[4][4] = 3; // no picture
-    window.play.player.x = 3;
-    window.play.player.y = 4;
-    window.play.playing = true;
-    window.ClearScreens();
-    window.DrawBoard();
+    board[4][4] = 3; // no picture
+    window.ClearScreens(rows, cols);
+    window.DrawBoard(board, {3, 4});
     for (int sprite = SprPlayerDown; sprite < SprBreakFirst + BreakFrames; ++sprite)
-        window.DrawTile(1 + sprite, window.play.stage.rows - 1, sprite);
+        window.DrawTile(1 + sprite, rows - 1, sprite);
 
     window.lblTitle1->show();
     window.lblTitle2->show();

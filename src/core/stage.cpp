@@ -70,4 +70,13 @@ std::optional<StageProblem> stageProblem(const Stage& stage) {
     return std::nullopt;
 }
 
+bool stepEditedCell(Stage& stage, Cell cell, int step) {
+    if (!stage.inside(cell) || cell == stage.player)
+        return false;
+    int& value = stage.board[cell.y][cell.x];
+    const int from = value >= CellEmpty && value <= CellDiamond ? value : CellEmpty;
+    value = (from + step + 3) % 3;
+    return true;
+}
+
 } // namespace quandor

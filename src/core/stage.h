@@ -45,6 +45,11 @@ void clearOutside(Stage& stage);
 // is emptied for him, as he never stands on a block.
 void resizeStage(Stage& stage, int rows, int cols);
 
+// An editor's click on a cell of the stage: step 1 turns empty into a grey block, a block into a
+// diamond and a diamond into empty, step -1 the other way. An obstacle without picture counts as
+// empty. False, and nothing changes, off the stage or on the player.
+bool stepEditedCell(Stage& stage, Cell cell, int step);
+
 // Why a stage cannot be played, checked in this order; the editor and the command-line tool word
 // them each in their own way.
 enum class StageProblem {

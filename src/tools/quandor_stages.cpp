@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -352,37 +353,38 @@ std::optional<PlayOptions> playOptions(const std::vector<std::string>& args) {
 // end of the play: a dead end, or the clear (where the game would go on to the next stage). True
 // when the stage is cleared.
 bool playOne(int number, const std::vector<std::string>& lines, const std::vector<int>& keys) {
-    Play play;
-    play.stages = lines;
-    play.stageNo = number - 1;
-    if (const Play::Begin begun = play.beginStage(); begun != Play::Begin::Begun) {
+    const auto index = static_cast<std::size_t>(number - 1);
+    PlayStart begun = Play::start(index < lines.size() ? lines[index] : std::string());
+    auto* play = std::get_if<Play>(&begun);
+    if (!play) {
         std::cout << "stage " << number << ": "
-                  << (begun == Play::Begin::FormatError ? FormatError : PlayerOnOccupiedCell)
+                  << (std::get<StartFailure>(begun) == StartFailure::FormatError
+                          ? FormatError
+                          : PlayerOnOccupiedCell)
                   << '\n';
         return false;
     }
-    play.playing = true;
     Outcome outcome = Outcome::PlayOn;
     std::size_t pressed = 0;
     for (; pressed < keys.size() && outcome == Outcome::PlayOn; ++pressed) {
         if (keys[pressed] != KeyHit) {
-            play.press(keys[pressed]);
+            play->press(keys[pressed]);
             continue;
         }
-        const HitResult hit = play.hit(false);
+        const HitResult hit = play->hit();
         if (!hit.solutionLine.empty())
             std::cout << hit.solutionLine << '\n';
         outcome = hit.outcome;
     }
     switch (outcome) {
     case Outcome::Cleared:
-        std::cout << "cleared in " << play.moveCount << " moves\n";
+        std::cout << "cleared in " << play->moveCount() << " moves\n";
         break;
     case Outcome::DeadEnd:
-        std::cout << "dead end after " << play.moveCount << " moves\n";
+        std::cout << "dead end after " << play->moveCount() << " moves\n";
         break;
     case Outcome::PlayOn:
-        std::cout << "not cleared, " << play.moveCount << " moves\n";
+        std::cout << "not cleared, " << play->moveCount() << " moves\n";
         break;
     }
     if (pressed < keys.size())

@@ -21,7 +21,8 @@ constexpr int PlateMargin = 6;
 // centred on the stage's cells, and where the text is wider than the board it lies on a black
 // plate of its own that reaches past the board's edges, so that it is always whole.
 void placeBanner(TfmMainQuandor& w, const QString& text) {
-    const QRect board(0, 0, w.play.stage.cols * CellSize, w.play.stage.rows * CellSize);
+    // The cells the board panel shows.
+    const QRect board(QPoint(0, 0), w.imgMain->size());
     const int textWidth = w.lblMessageF->fontMetrics().horizontalAdvance(text);
     QRect front = FixedBannerPlace;
     const QRect textAtFixedPlace(front.x() + (front.width() - textWidth) / 2, front.y(), textWidth,

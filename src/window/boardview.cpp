@@ -30,9 +30,9 @@ QRect cellRect(int x, int y) {
 
 } // namespace
 
-void TfmMainQuandor::ClearScreens() {
+void TfmMainQuandor::ClearScreens(int rows, int cols) {
     const int border = 2 * pnlMain->frameWidth();
-    pnlMain->resize(CellSize * play.stage.cols + border, CellSize * play.stage.rows + border);
+    pnlMain->resize(CellSize * cols + border, CellSize * rows + border);
     // The picture keeps its full size; the widget shows only what fits inside the border.
     imgMain->setGeometry(pnlMain->contentsRect());
     SyncBoardLabels();
@@ -42,13 +42,13 @@ void TfmMainQuandor::ClearScreens() {
     imgScore->update();
 }
 
-void TfmMainQuandor::DrawBoard() {
+void TfmMainQuandor::DrawBoard(const quandor::Board& board, quandor::Cell player) {
     // The whole array, also beyond the stage: the panel's size decides what is seen.
     for (int y = 0; y < quandor::MaxRows; ++y)
         for (int x = 0; x < quandor::MaxCols; ++x)
-            if (const auto sprite = cellSprite(play.stage.board[y][x]))
+            if (const auto sprite = cellSprite(board[y][x]))
                 DrawTile(x, y, *sprite);
-    DrawTile(play.player.x, play.player.y, SprPlayerDown);
+    DrawTile(player.x, player.y, SprPlayerDown);
     pnlMain->show();
     SyncBoardLabels();
 }

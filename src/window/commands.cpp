@@ -1,6 +1,5 @@
 // The commands of the main window and the flow of a play: window creation, Start, Retry, Give up,
 // Pause, About, Help and Exit, and the setting up of each stage.
-#include "core/board.h"
 #include "core/stageline.h"
 #include "window/common.h"
 #include "window/helpwindow.h"
@@ -31,25 +30,25 @@ std::optional<int> stageNumberFrom(const QString& text) {
 }
 
 // Asks for the stage to begin at, among those reached in this run. A wrong entry brings the
-// same question back, showing that entry. False when the user cancels.
-bool askStageNo(TfmMainQuandor& w, Seam& seam) {
+// same question back, showing that entry. Nothing when the user cancels.
+std::optional<int> askStageNumber(TfmMainQuandor& w, Seam& seam) {
     QString input = QStringLiteral("1");
     for (;;) {
         seam.beep();
         QInputDialog dialog(&w);
         dialog.setWindowTitle(QStringLiteral("ステージの選択"));
-        dialog.setLabelText(
-            QStringLiteral("ステージ番号を入力して下さい(1～%1)").arg(w.play.reachedStageNo + 1));
+        dialog.setLabelText(QStringLiteral("ステージ番号を入力して下さい(1～%1)")
+                                .arg(w.game().reachedStageNo() + 1));
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(input);
         dialog.findChild<QLineEdit*>()->setMaxLength(255);
         dialog.setOkButtonText(QStringLiteral("OK"));
         dialog.setCancelButtonText(QStringLiteral("キャンセル"));
         if (dialog.exec() != QDialog::Accepted)
-            return false;
+            return std::nullopt;
         input = dialog.textValue();
-        if (const auto number = stageNumberFrom(input); number && w.play.chooseStage(*number))
-            return true;
+        if (const auto number = stageNumberFrom(input); number && w.game().canChooseStage(*number))
+            return number;
     }
 }
 
@@ -59,62 +58,64 @@ bool askStageNo(TfmMainQuandor& w, Seam& seam) {
 
 void TfmMainQuandor::FormCreate() {
     setWindowTitle(QString::fromUtf8(AppTitle));
-    play.reachedStageNo = 0;
-    // The editor item inverts its own check mark, so this leaves editor mode off.
-    mnuStageEdit->setChecked(true);
-    mnuStageEditClick();
-    mnuGiveUpClick();
-    SyncButtons();
+    ShowAtRest();
 }
 
 // ---- Start and the stages of a play
 
 void TfmMainQuandor::mnuStartClick() {
-    play.stageNo = 0;
-    if (mnuStageEdit->isChecked()) {
-        if (!StoreEditedStage())
-            return;
-    } else {
-        TakeHandedStageFile();
-        if (play.reachedStageNo > 0 && !askStageNo(*this, seam))
-            return;
-        lblTitle1->show();
-        if (!LoadStageFile(StageFilePath()))
-            return;
+    if (model.editorOn()) {
+        ShowStageStart(model.startTestPlay(edited));
+        return;
     }
-    EnterPlay();
-    StartStage();
+    TakeHandedStageFile();
+    int number = 1;
+    if (model.reachedStageNo() > 0) {
+        const auto chosen = askStageNumber(*this, seam);
+        if (!chosen)
+            return;
+        number = *chosen;
+    }
+    lblTitle1->show();
+    std::vector<std::string> stages;
+    if (!LoadStageFile(StageFilePath(), stages))
+        return;
+    ShowStageStart(model.start(std::move(stages), number));
 }
 
 // Retry: the stage on the board, or the one a dead end, a time-out or giving up has just ended,
-// from its start, like a Start without the question.
+// from its start, like a Start without the question; in the editor, the editor's stage as it is
+// now.
 void TfmMainQuandor::mnuRetryClick() {
-    const bool wasPlaying = play.playing;
-    if (!play.retry())
+    const bool fromIdle = model.mode() == quandor::Mode::Idle;
+    const quandor::StageStart start = model.retry(edited);
+    if (fromIdle && start.kind != quandor::StageStart::Kind::Refused)
+        lblTitle1->show();
+    ShowStageStart(start);
+}
+
+void TfmMainQuandor::ShowStageStart(const quandor::StageStart& start) {
+    switch (start.kind) {
+    case quandor::StageStart::Kind::Refused:
         return;
-    timSecond->stop();
-    if (!wasPlaying) {
-        if (mnuStageEdit->isChecked()) {
-            // The editor's stage: the one that ended, or what the user has made of it since.
-            if (!StoreEditedStage())
-                return;
-        } else {
-            lblTitle1->show();
-        }
+    case quandor::StageStart::Kind::Problem:
+        WarnOfProblem(start.problem);
+        return;
+    case quandor::StageStart::Kind::Started:
         EnterPlay();
+        StartStage();
+        return;
+    case quandor::StageStart::Kind::Unplayable:
+        // The play ends at once, without the give-up banner.
+        EnterPlay();
+        ShowError(QStringLiteral("ステージデータの形式に誤りがあります。"));
+        ShowAtRest();
+        return;
     }
-    StartStage();
 }
 
 void TfmMainQuandor::EnterPlay() {
-    play.playing = true;
-    mnuStageEdit->setEnabled(false);
-    mnuStageDataOpen->setEnabled(false);
-    mnuStageDataSave->setEnabled(false);
-    mnuStart->setEnabled(false);
-    mnuPause->setEnabled(true);
-    mnuGiveUp->setEnabled(true);
-    SyncButtons();
+    ShowCommands();
     lblTitle2->show();
     lblTitle3->show();
     updSecond->hide();
@@ -125,50 +126,43 @@ void TfmMainQuandor::EnterPlay() {
 }
 
 void TfmMainQuandor::StartStage() {
-    if (!ParseStage()) {
-        play.playing = false; // no give-up banner
-        mnuGiveUpClick();
-        return;
-    }
-    ClearScreens();
-    if (play.stageNo > 0)
+    const quandor::Play& play = *model.play();
+    const quandor::Stage& stage = play.stage();
+    ClearScreens(stage.rows, stage.cols);
+    if (model.stageNo() > 0)
         ShowBanner(QString(), BlankBannerMs);
 
-    const bool testPlay = mnuStageEdit->isChecked();
+    const bool testPlay = model.mode() == quandor::Mode::TestPlay;
     if (!testPlay)
-        DrawNumber(StageNoPos, play.stageNo + 1);
+        DrawNumber(StageNoPos, model.stageNo() + 1);
     DrawNumber(ElapsedPos, 0);
     DrawSlash(TimeSlashPos);
-    DrawNumber(TimeLimitPos, play.stage.timeLimit);
+    DrawNumber(TimeLimitPos, stage.timeLimit);
     DrawNumber(MoveCountPos, 0);
     DrawSlash(MoveSlashPos);
-    DrawNumber(MoveLimitPos, play.stage.moveLimit);
+    DrawNumber(MoveLimitPos, stage.moveLimit);
 
     ShowBanner(testPlay ? QStringLiteral("テストプレイスタート!!")
-                        : QStringLiteral("ステージ %1 スタート!!").arg(play.stageNo + 1),
+                        : QStringLiteral("ステージ %1 スタート!!").arg(model.stageNo() + 1),
                StartBannerMs);
     ClearBanner();
     stbPanel0->clear();
-    memCountList.clear();
-    DrawBoard();
+    DrawBoard(stage.board, play.player());
     // Counted from here, so that the banners do not eat into the time limit.
-    StartClock();
+    model.startClock(seam.nowMs());
+    ShowCommands();
 }
 
-// ---- Give up: the one way back from every play
+// ---- Give up, and the window at rest after every play
 
 void TfmMainQuandor::mnuGiveUpClick() {
-    // A play that ended by itself has shown its own banner.
-    if (play.playing)
+    if (model.giveUp())
         ShowBanner(QStringLiteral("ギブアップ!!"), GiveUpBannerMs);
-    play.giveUp();
-    timSecond->stop();
+    ShowAtRest();
+}
 
-    mnuStageEdit->setEnabled(true);
-    mnuStart->setEnabled(true);
-    mnuPause->setEnabled(false);
-    mnuGiveUp->setEnabled(false);
-    SyncButtons();
+void TfmMainQuandor::ShowAtRest() {
+    ShowCommands();
     lblTitle1->hide();
     lblTitle2->hide();
     lblTitle3->hide();
@@ -178,9 +172,27 @@ void TfmMainQuandor::mnuGiveUpClick() {
     ClearBanner();
     stbPanel0->clear();
 
-    ClearScreens();
-    if (mnuStageEdit->isChecked())
-        ShowEditor();
+    ClearScreens(quandor::MaxRows, quandor::MaxCols);
+    if (model.mode() == quandor::Mode::Editor)
+        ShowEditedStage();
+}
+
+void TfmMainQuandor::ShowCommands() {
+    const bool playing = model.playing();
+    mnuStageEdit->setEnabled(!playing);
+    mnuStageEdit->setChecked(model.editorOn());
+    mnuStageDataOpen->setEnabled(model.mode() == quandor::Mode::Editor);
+    mnuStageDataSave->setEnabled(model.mode() == quandor::Mode::Editor);
+    mnuStart->setEnabled(!playing);
+    mnuPause->setEnabled(playing);
+    mnuPause->setChecked(model.pauseMarked());
+    mnuGiveUp->setEnabled(playing && !model.paused());
+    SyncButtons();
+    // The timer runs exactly while the stage's clock does.
+    if (!model.clockRunning())
+        timSecond->stop();
+    else if (!timSecond->isActive())
+        timSecond->start();
 }
 
 void TfmMainQuandor::SyncButtons() {
@@ -189,34 +201,28 @@ void TfmMainQuandor::SyncButtons() {
     btnGiveUp->setEnabled(mnuGiveUp->isEnabled());
     // Retry and Hint have no buttons: Retry follows the play, and a hint is there whenever
     // giving up is, during a play and not paused.
-    mnuRetry->setEnabled(play.canRetry());
+    mnuRetry->setEnabled(model.canRetry());
     mnuHint->setEnabled(mnuGiveUp->isEnabled());
 }
 
 // ---- Pause, About, Help, Exit
 
 void TfmMainQuandor::mnuPauseClick() {
-    if (play.paused) {
-        pnlMain->show();
-        ResumeClock();
-    } else {
-        SuspendClock();
-        pnlMain->hide();
-    }
-    play.paused = !play.paused;
-    mnuPause->setChecked(play.paused);
-    mnuGiveUp->setEnabled(!play.paused);
-    SyncButtons();
+    const quandor::PauseChange change = model.togglePause(seam.nowMs());
+    if (change == quandor::PauseChange::Refused)
+        return;
+    pnlMain->setVisible(change == quandor::PauseChange::Resumed);
+    ShowCommands();
     SyncBoardLabels();
 }
 
 void TfmMainQuandor::mnuAboutClick() {
     // While the box is open the board is hidden, as in a pause, and the time does not count.
-    const bool holdPlay = !play.paused && play.playing;
-    if (holdPlay) {
+    const bool held = model.holdClock(seam.nowMs());
+    if (held) {
         pnlMain->hide();
         SyncBoardLabels();
-        SuspendClock();
+        ShowCommands();
     }
 
     const QString version = QLocale().toString(AppVersion / 100.0, 'f', 2);
@@ -226,10 +232,11 @@ void TfmMainQuandor::mnuAboutClick() {
                     QMessageBox::Ok, this);
     box.exec();
 
-    if (holdPlay) {
+    if (held) {
         pnlMain->show();
         SyncBoardLabels();
-        ResumeClock();
+        model.releaseClock(seam.nowMs());
+        ShowCommands();
     }
 }
 

@@ -1,5 +1,6 @@
 // The stage editor: one stage of up to 16 x 20 cells built on the board itself, checked before it
 // is played or saved, and opened from or saved to any stage file.
+#include "core/rules.h"
 #include "core/stageline.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
@@ -48,48 +49,45 @@ std::optional<QString> chooseFile(QFileDialog& dialog, QFileDialog& other) {
 // ---- Mode and screen
 
 void TfmMainQuandor::mnuStageEditClick() {
-    // The stage list goes with the mode: no stage of the old one is retried.
-    play.forgetRetry();
-    SyncButtons();
-    // The check mark is the mode: there is no other editor flag.
-    mnuStageEdit->setChecked(!mnuStageEdit->isChecked());
-    const bool on = mnuStageEdit->isChecked();
-    mnuStageDataOpen->setEnabled(on);
-    mnuStageDataSave->setEnabled(on);
-    if (on) {
-        play.stages = {quandor::blankStageLine()};
+    // The game keeps the mode, and the stage list goes with it: no stage of the old one is
+    // retried.
+    if (!model.toggleEditor())
+        return;
+    ShowCommands();
+    if (model.editorOn()) {
         editHistory.clear();
         ForgetPack();
-        ShowEditor();
+        ShowEditor(quandor::blankStageLine());
     } else {
-        mnuGiveUpClick();
+        ShowAtRest();
     }
 }
 
-void TfmMainQuandor::ShowEditor() {
-    play.stageNo = 0;
+void TfmMainQuandor::ShowEditor(const std::string& line) {
     // A line that does not parse has shown its message; the stage shown before stays editable.
     // A stage that does parse is the whole board: no cell of the stage shown before stays
     // outside it, unseen but counted by the validation.
-    if (ParseStage())
-        quandor::clearOutside(play.stage);
+    if (quandor::parseStageLine(line, edited) && quandor::playerCellFree(edited))
+        quandor::clearOutside(edited);
+    else
+        ShowError(QStringLiteral("ステージデータの形式に誤りがあります。"));
     ShowEditedStage();
 }
 
 void TfmMainQuandor::ShowEditedStage() {
     // The direction is no part of a stage: the player is shown facing down.
-    play.direction = quandor::DirDown;
+    editFacing = quandor::DirDown;
     // The board panel takes the size of the stage it shows.
-    ClearScreens();
-    DrawNumber(TimeLimitPos, play.stage.timeLimit);
-    DrawNumber(MoveLimitPos, play.stage.moveLimit);
-    DrawBoard();
+    ClearScreens(edited.rows, edited.cols);
+    DrawNumber(TimeLimitPos, edited.timeLimit);
+    DrawNumber(MoveLimitPos, edited.moveLimit);
+    DrawBoard(edited.board, edited.player);
     mnuStageDataOpen->setEnabled(true);
     mnuStageDataSave->setEnabled(true);
     // A control clamps a limit beyond its range; the field keeps the limit, and it is drawn,
     // until an arrow of the control is clicked.
-    updSecond->setPosition(play.stage.timeLimit);
-    updCount->setPosition(play.stage.moveLimit);
+    updSecond->setPosition(edited.timeLimit);
+    updCount->setPosition(edited.moveLimit);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{updSecond, updCount, lblTitle2, lblTitle3, pnlPlay})
         widget->show();
@@ -102,7 +100,7 @@ void TfmMainQuandor::ShowEditedStage() {
 // ---- Editing
 
 bool TfmMainQuandor::StageEditable() const {
-    return mnuStageEdit->isChecked() && !play.playing && !checking;
+    return model.mode() == quandor::Mode::Editor && !checking;
 }
 
 void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
@@ -117,11 +115,11 @@ void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     // Left of the picture's origin is no cell, though the division would give column 0.
     const quandor::Cell cell{x / CellSize, y / CellSize};
-    const quandor::Stage before = play.editedStage();
-    if (x < 0 || y < 0 || !play.editCell(cell, step))
+    const quandor::Stage before = edited;
+    if (x < 0 || y < 0 || !quandor::stepEditedCell(edited, cell, step))
         return;
     NoteEdit(before, quandor::EditKind::Cell);
-    if (const auto sprite = cellSprite(play.stage.at(cell)))
+    if (const auto sprite = cellSprite(edited.at(cell)))
         DrawTile(cell.x, cell.y, *sprite);
     else
         EraseTile(cell.x, cell.y);
@@ -138,7 +136,7 @@ void TfmMainQuandor::updCountClick() {
 // ---- Validation, open and save
 
 bool TfmMainQuandor::StoreEditedStage() {
-    return !WarnOfProblem(play.storeEditedStage());
+    return !WarnOfProblem(quandor::stageProblem(edited));
 }
 
 bool TfmMainQuandor::WarnOfProblem(const std::optional<quandor::StageProblem>& problem) {
@@ -162,10 +160,11 @@ void TfmMainQuandor::mnuStageDataOpenClick() {
     const QString& path = *chosen;
     // A file that cannot be read has shown its message; the editor shows the stage it had, whose
     // edits can still be undone.
-    if (LoadStageFile(path))
+    std::vector<std::string> lines;
+    if (LoadStageFile(path, lines))
         editHistory.clear();
     ForgetPack();
-    ShowEditor();
+    ShowEditor(lines.empty() ? std::string() : lines.front());
 }
 
 void TfmMainQuandor::mnuStageDataSaveClick() {
@@ -176,6 +175,6 @@ void TfmMainQuandor::mnuStageDataSaveClick() {
         return;
     const QString& path = *chosen;
     // A failure has been reported by the writer itself. A pack saved over is a pack no more.
-    if (SaveStageFile(path) && QFileInfo(path) == QFileInfo(packPath))
+    if (SaveStageFile(path, {quandor::stageLine(edited)}) && QFileInfo(path) == QFileInfo(packPath))
         ForgetPack();
 }

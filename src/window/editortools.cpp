@@ -68,8 +68,8 @@ void showFromHistory(TfmMainQuandor& w, std::optional<quandor::Stage> (quandor::
                                             const quandor::Stage&)) {
     if (!w.StageEditable())
         return;
-    if (const auto stage = (w.editHistory.*step)(w.play.editedStage())) {
-        w.play.setEditedStage(*stage);
+    if (const auto stage = (w.editHistory.*step)(w.edited)) {
+        w.edited = *stage;
         w.ShowEditedStage();
     }
 }
@@ -84,20 +84,20 @@ void TfmMainQuandor::NoteEdit(const quandor::Stage& before, quandor::EditKind ki
 }
 
 void TfmMainQuandor::ReplaceEditedStage(const quandor::Stage& after, quandor::EditKind kind) {
-    const quandor::Stage before = play.editedStage();
+    const quandor::Stage before = edited;
     if (after == before)
         return;
-    play.setEditedStage(after);
+    edited = after;
     NoteEdit(before, kind);
     ShowEditedStage();
 }
 
 void TfmMainQuandor::SetLimit(quandor::EditKind kind, int value) {
     const bool time = kind == quandor::EditKind::TimeLimit;
-    int& limit = time ? play.stage.timeLimit : play.stage.moveLimit;
+    int& limit = time ? edited.timeLimit : edited.moveLimit;
     if (limit == value)
         return;
-    const quandor::Stage before = play.editedStage();
+    const quandor::Stage before = edited;
     limit = value;
     NoteEdit(before, kind);
     (time ? updSecond : updCount)->setPosition(value);
@@ -125,16 +125,16 @@ void TfmMainQuandor::mnuRedoClick() {
 }
 
 void TfmMainQuandor::mnuClearBoardClick() {
-    quandor::Stage cleared = play.editedStage();
+    quandor::Stage cleared = edited;
     cleared.board = {};
     ReplaceEditedStage(cleared, quandor::EditKind::Clear);
 }
 
 void TfmMainQuandor::mnuStageSizeClick() {
-    const auto size = askStageSize(this, play.editedStage());
+    const auto size = askStageSize(this, edited);
     if (!size)
         return;
-    quandor::Stage resized = play.editedStage();
+    quandor::Stage resized = edited;
     quandor::resizeStage(resized, size->height(), size->width());
     ReplaceEditedStage(resized, quandor::EditKind::Size);
 }
@@ -148,7 +148,7 @@ void TfmMainQuandor::imgScoreDblClick(int x, int y) {
         if (!QRect(time ? TimeLimitPos : MoveLimitPos, LimitFigureSize).contains(x, y))
             continue;
         const QString name = time ? QStringLiteral("制限時間") : QStringLiteral("制限手数");
-        const int limit = time ? play.stage.timeLimit : play.stage.moveLimit;
+        const int limit = time ? edited.timeLimit : edited.moveLimit;
         if (const auto value = askLimit(this, name, limit))
             SetLimit(kind, *value);
         return;

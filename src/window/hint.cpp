@@ -2,6 +2,7 @@
 // from where the play stands, found by the solver.
 #include "core/solver.h"
 #include "window/mainwindow.h"
+#include "window/seam.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -18,12 +19,12 @@ const QString HintCaption = QStringLiteral("ヒント");
 // The stage's number and name, then its hint. A test play has neither, and a stage without a
 // hint, like every stage of a missing or damaged hint file, says so.
 QString stageHintText(const TfmMainQuandor& w) {
-    if (w.mnuStageEdit->isChecked())
+    if (w.game().editorOn())
         return QStringLiteral("テストプレイ\n\nこのステージのヒントはありません。");
-    const auto index = static_cast<std::size_t>(w.play.stageNo);
+    const auto index = static_cast<std::size_t>(w.game().stageNo());
     const quandor::StageHint hint =
         index < w.stageHints.size() ? w.stageHints[index] : quandor::StageHint{};
-    QString text = QStringLiteral("ステージ %1").arg(w.play.stageNo + 1);
+    QString text = QStringLiteral("ステージ %1").arg(w.game().stageNo() + 1);
     if (!hint.name.empty())
         text += QStringLiteral("「%1」").arg(QString::fromStdString(hint.name));
     return text + QStringLiteral("\n\n") +
@@ -56,7 +57,8 @@ QString nextHitText(const quandor::Solution& solution) {
 
 void TfmMainQuandor::mnuHintClick() {
     // The board stays in view, as the hint speaks of it; the time the box is open does not count.
-    SuspendClock();
+    const bool held = model.holdClock(seam.nowMs());
+    ShowCommands();
     const QString hint = stageHintText(*this);
     QMessageBox box(QMessageBox::Information, HintCaption, hint, QMessageBox::Ok, this);
     // A hint file's text is shown as written, never read as markup.
@@ -66,20 +68,23 @@ void TfmMainQuandor::mnuHintClick() {
     box.exec();
     // The solver starts facing down, which costs nothing: turning is no move. A search the user
     // stops shows nothing more.
+    const std::optional<quandor::Stage> position = model.positionNow();
     const std::optional<quandor::Solution> solution =
-        box.clickedButton() == next
-            ? SolveWithProgress(play.currentStage(),
+        box.clickedButton() == next && position
+            ? SolveWithProgress(*position,
                                 {HintCaption, QStringLiteral("次の一手を探しています。"),
                                  QStringLiteral("探索を中止しています。"), HintSolveSeconds})
             : std::nullopt;
     if (solution) {
         if (solution->solved() && !solution->hits.empty())
-            play.hintUsed = true;
+            model.markHintUsed();
         QMessageBox step(QMessageBox::Information, HintCaption,
                          hint + QStringLiteral("\n\n") + nextHitText(*solution), QMessageBox::Ok,
                          this);
         step.setTextFormat(Qt::PlainText);
         step.exec();
     }
-    ResumeClock();
+    if (held)
+        model.releaseClock(seam.nowMs());
+    ShowCommands();
 }

@@ -18,45 +18,19 @@ namespace {
 constexpr int FlightStepMs = 5;
 constexpr int BreakFrameMs = 10;
 
-void stageCleared(TfmMainQuandor& w, bool solutionListDue) {
-    if (w.play.hintUsed)
-        w.memCountList.append(QStringLiteral("（ヒントを使用）"));
-    w.stbPanel0->clear();
-    // Stopped before the dialog, so no time runs out behind it.
-    w.timSecond->stop();
-    if (solutionListDue)
-        w.ShowSolutionList();
-    const bool testPlay = w.mnuStageEdit->isChecked();
-    if (w.play.hasNextStage()) {
-        w.ShowBanner(QStringLiteral("ステージ %1 クリア!!").arg(w.play.stageNo + 1),
-                     StageClearedBannerMs);
-        w.play.nextStage();
-        w.StartStage();
-        return;
-    }
-    if (!testPlay)
-        w.ShowBanner(QStringLiteral("全ステージクリア!!"), AllClearedBannerMs);
-    // Ended first, so that give-up adds no banner of its own to the one just shown.
-    w.play.playing = false;
-    w.mnuGiveUpClick();
-}
-
 } // namespace
 
 void TfmMainQuandor::HitBlock() {
-    const quandor::HitResult hit = play.hit(mnuStageEdit->isChecked());
-    const quandor::HitPlan& plan = hit.plan;
-    if (plan.kind == quandor::HitKind::None)
+    const quandor::GameHit result = model.hit();
+    if (result.outcome == quandor::HitOutcome::Nothing)
         return;
-
-    // Written before the animation, and also for a diamond that cannot move.
-    memCountList.append(QString::fromStdString(hit.solutionLine));
+    const quandor::HitPlan& plan = result.hit.plan;
     if (plan.kind == quandor::HitKind::Break) {
         BreakBlock(plan.target.x, plan.target.y);
     } else if (plan.distance > 0) {
         // The play has already moved the block to the end of its flight.
         const quandor::Cell end = plan.flightCell(plan.distance);
-        const int value = play.stage.at(end);
+        const int value = model.play()->stage().at(end);
         quandor::Cell from = plan.target;
         for (int step = 1; step <= plan.distance; ++step) {
             const quandor::Cell to = plan.flightCell(step);
@@ -66,13 +40,42 @@ void TfmMainQuandor::HitBlock() {
     }
     if (!plan.changesBoard())
         return;
-    DrawNumber(MoveCountPos, play.moveCount);
-    if (hit.outcome == quandor::Outcome::DeadEnd) {
+    DrawNumber(MoveCountPos, model.play()->moveCount());
+    ShowHitOutcome(result);
+}
+
+void TfmMainQuandor::ShowHitOutcome(const quandor::GameHit& hit) {
+    switch (hit.outcome) {
+    case quandor::HitOutcome::Nothing:
+    case quandor::HitOutcome::PlayOn:
+        return;
+    case quandor::HitOutcome::DeadEnd:
         ShowBanner(QStringLiteral("手詰まりです!!"), DeadEndBannerMs);
-        mnuGiveUpClick(); // the play has ended: no give-up banner
-    } else if (hit.outcome == quandor::Outcome::Cleared) {
-        stageCleared(*this, hit.solutionListDue);
+        ShowAtRest();
+        return;
+    case quandor::HitOutcome::StageCleared:
+    case quandor::HitOutcome::AllCleared:
+    case quandor::HitOutcome::TestPlayCleared:
+        break;
     }
+    stbPanel0->clear();
+    // The clock has stopped: the timer stops before the dialog, so no time runs out behind it.
+    ShowCommands();
+    if (hit.solutionListDue)
+        ShowSolutionList();
+    switch (hit.outcome) {
+    case quandor::HitOutcome::StageCleared:
+        ShowBanner(QStringLiteral("ステージ %1 クリア!!").arg(model.stageNo() + 1),
+                   StageClearedBannerMs);
+        ShowStageStart(model.nextStage());
+        return;
+    case quandor::HitOutcome::AllCleared:
+        ShowBanner(QStringLiteral("全ステージクリア!!"), AllClearedBannerMs);
+        break;
+    default:
+        break;
+    }
+    ShowAtRest();
 }
 
 void TfmMainQuandor::MoveBlock(int toX, int toY, int fromX, int fromY, int value) {
@@ -94,9 +97,20 @@ void TfmMainQuandor::BreakBlock(int x, int y) {
     EraseTile(x, y);
 }
 
-// The hits of the stage, shown modally until the user closes the dialog.
+// The hits of the stage, and whether a hint helped, shown modally until the user closes the
+// dialog.
 void TfmMainQuandor::ShowSolutionList() {
-    ShowSolutionList(memCountList.lines());
+    QStringList lines = SolutionList();
+    if (model.hintUsed())
+        lines << QStringLiteral("（ヒントを使用）");
+    ShowSolutionList(lines);
+}
+
+QStringList TfmMainQuandor::SolutionList() const {
+    QStringList lines;
+    for (const std::string& line : model.solutionLines())
+        lines << QString::fromStdString(line);
+    return lines;
 }
 
 void TfmMainQuandor::ShowSolutionList(const QStringList& lines) {

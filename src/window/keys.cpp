@@ -32,27 +32,36 @@ bool isGameKey(int key) {
 void TfmMainQuandor::FormKeyDown(int key) {
     if (key == Qt::Key_F1)
         mnuSearchforHelpOnClick();
-    // The editor places the player with the arrows too, while its stage takes edits.
-    if (!play.playing && !StageEditable())
+    const int d = arrowDirection(key);
+    if (model.playing()) {
+        const quandor::Cell from = model.play()->player();
+        if (const auto move = d >= 0 ? model.press(d) : std::nullopt)
+            ShowPlayerMove(from, *move);
+        else if (key == Qt::Key_Space)
+            HitBlock();
         return;
+    }
+    // The editor places the player with the arrows too, while its stage takes edits; a step
+    // moves the stage's start, an edit to be undone.
+    if (d < 0 || !StageEditable())
+        return;
+    const quandor::Stage before = edited;
+    const quandor::PlayerMove move = quandor::movePlayer(edited, edited.player, editFacing, d);
+    editFacing = move.direction;
+    edited.player = move.position;
+    if (move.stepped)
+        NoteEdit(before, quandor::EditKind::Player);
+    ShowPlayerMove(before.player, move);
+}
 
-    if (const int d = arrowDirection(key); d >= 0) {
-        const quandor::Cell from = play.player;
-        const quandor::Stage before = play.editedStage();
-        const quandor::PlayerMove move = play.press(d);
-        // In the editor a step moves the stage's start, an edit to be undone.
-        if (move.stepped && !play.playing)
-            NoteEdit(before, quandor::EditKind::Player);
-        if (move.turned) {
-            EraseTile(from.x, from.y);
-            DrawTile(from.x, from.y, d);
-        }
-        if (move.stepped) {
-            EraseTile(from.x, from.y);
-            DrawTile(play.player.x, play.player.y, d);
-        }
-    } else if (key == Qt::Key_Space) {
-        HitBlock();
+void TfmMainQuandor::ShowPlayerMove(quandor::Cell from, const quandor::PlayerMove& move) {
+    if (move.turned) {
+        EraseTile(from.x, from.y);
+        DrawTile(from.x, from.y, move.direction);
+    }
+    if (move.stepped) {
+        EraseTile(from.x, from.y);
+        DrawTile(move.position.x, move.position.y, move.direction);
     }
 }
 

@@ -347,7 +347,7 @@ void TfmMainQuandor::BuildLayout() {
     ShowZoom(FZoom);
     // A new zoom starts the program again, which would lose a play or an edited stage.
     connect(mnuZoom, &QMenu::aboutToShow, this, [this] {
-        const bool idle = !play.playing && !mnuStageEdit->isChecked();
+        const bool idle = model.mode() == quandor::Mode::Idle;
         for (QAction* zoomItem : {mnuZoom1, mnuZoom2, mnuZoom3})
             zoomItem->setEnabled(idle);
     });

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "core/edithistory.h"
-#include "core/play.h"
+#include "core/game.h"
 #include "core/solver.h"
 #include "core/stagehints.h"
-#include "window/linelist.h"
 
 #include <QMainWindow>
 #include <optional>
@@ -40,15 +39,21 @@ public:
     TfmMainQuandor();
     ~TfmMainQuandor() override;
 
-    // ---- Game state: the play, whose header maps the game-state fields to its own
-    quandor::Play play;
+    // ---- The game: the window shows it and passes it what the user did, never writes it
+    const quandor::Game& game() const { return model; }
+    // The solution list of the stage on the board.
+    QStringList SolutionList() const;
+
+    // The stage being edited, the player on his start cell, and where the editor shows him
+    // facing.
+    quandor::Stage edited;
+    int editFacing = quandor::DirDown;
 
     // ---- The stage file of a play (stageio.cpp); empty for the one beside the program
     std::string FStageFile;     // read by Start
     std::string FNextStageFile; // handed over since the last Start; Start takes it over
     int FZoom = 1;              // the window's size, times its 640 x 424 pixels
 
-    LineList memCountList; // the solution list of the current stage
     // The names and hints of the stage list's stages, from the hint file beside its stage file;
     // index i is stage i + 1. Fewer, or none, when the file has not got them.
     std::vector<quandor::StageHint> stageHints;
@@ -158,15 +163,23 @@ public:
     void mnuPackDeleteClick();                                   // stagepack.cpp
 
     // ---- Play flow (commands.cpp)
-    void EnterPlay(); // the commands and panels of a play, for Start and Retry
+    // What starting a stage did: the stage announced and on the board, the play ended, or the
+    // editor's stage refused.
+    void ShowStageStart(const quandor::StageStart& start);
+    void EnterPlay(); // the panels of a play, for each stage it starts
     void StartStage();
+    // The window at rest, when a play has ended and at start-up: idle, or the editor.
+    void ShowAtRest();
+    // The commands' enabled states and check marks, and the clock's timer, as the game stands.
+    void ShowCommands();
     void SyncButtons();
 
     // ---- Stage data (stageio.cpp)
-    bool ParseStage();
-    bool LoadStageFile(const QString& path);
-    bool LoadStageFile(const std::string& path); // the path's bytes, as the file system has them
-    bool SaveStageFile(const QString& path);
+    // Reads the stage file into lines; false, after its message, when it cannot be read.
+    bool LoadStageFile(const QString& path, std::vector<std::string>& lines);
+    // path: the path's bytes, as the file system has them.
+    bool LoadStageFile(const std::string& path, std::vector<std::string>& lines);
+    bool SaveStageFile(const QString& path, const std::vector<std::string>& lines);
     // The program's own path with the extension ".sdt", as the file system names it: a folder
     // name that is not valid UTF-8 does not survive a QString.
     std::string StageFilePath() const;
@@ -183,21 +196,22 @@ public:
     void ShowZoom(int zoom);
 
     // ---- Play (keys.cpp)
-    void HitBlock(); // hit.cpp, like the three below
+    // The player turned or stepped from `from`, on the board or in the editor.
+    void ShowPlayerMove(quandor::Cell from, const quandor::PlayerMove& move);
+    void HitBlock(); // hit.cpp, like the four below
+    // A hit that ended the stage or the play: its banners and dialog, and what follows.
+    void ShowHitOutcome(const quandor::GameHit& hit);
     // The animation of a hit the play has made: a block's step of its flight, a break.
     void MoveBlock(int toX, int toY, int fromX, int fromY, int value);
     void BreakBlock(int x, int y);
     void ShowSolutionList(); // modal, until the user closes it
     void ShowSolutionList(const QStringList& lines);
 
-    // ---- Stage clock (clock.cpp)
-    void StartClock();
-    void SuspendClock();
-    void ResumeClock();
-
     // ---- Board view (boardview.cpp)
-    void ClearScreens();
-    void DrawBoard();
+    // The board panel takes rows x cols cells; board and score pictures go black.
+    void ClearScreens(int rows, int cols);
+    // Every block and diamond of the board, and the player facing down.
+    void DrawBoard(const quandor::Board& board, quandor::Cell player);
     void DrawTile(int x, int y, int sprite);
     void EraseTile(int x, int y);
 
@@ -216,8 +230,11 @@ public:
     void SyncBoardLabels();
 
     // ---- Editor (editor.cpp)
+    // Checks the edited stage before it is saved; false after the warning of its problem.
     bool StoreEditedStage();
-    void ShowEditor();
+    // Shows line as the edited stage; a line that is not a stage to play shows its message, and
+    // the fields it gave before its fault are the edited stage's.
+    void ShowEditor(const std::string& line);
     // Shows the stage being edited as it stands: board, limits and controls.
     void ShowEditedStage();
     // The editor is on and neither a play nor a check of the stage runs.
@@ -267,4 +284,5 @@ protected:
 private:
     void BuildLayout(); // layout.cpp
     Seam& seam;
+    quandor::Game model;
 };

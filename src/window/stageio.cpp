@@ -1,5 +1,5 @@
-// The window's side of the stage data: parsing the current stage line into the game state, and
-// reading and writing stage files, with the messages that report a failure.
+// The window's side of the stage data: reading and writing stage files, with the messages that
+// report a failure.
 #include "core/stagefile.h"
 #include "core/stagehints.h"
 #include "window/mainwindow.h"
@@ -16,23 +16,15 @@
 #include <utility>
 #include <vector>
 
-bool TfmMainQuandor::ParseStage() {
-    if (play.beginStage() != quandor::Play::Begin::Begun) {
-        ShowError(QStringLiteral("ステージデータの形式に誤りがあります。"));
-        return false;
-    }
-    return true;
+bool TfmMainQuandor::LoadStageFile(const QString& path, std::vector<std::string>& lines) {
+    return LoadStageFile(QFile::encodeName(path).toStdString(), lines);
 }
 
-bool TfmMainQuandor::LoadStageFile(const QString& path) {
-    return LoadStageFile(QFile::encodeName(path).toStdString());
-}
-
-bool TfmMainQuandor::LoadStageFile(const std::string& path) {
+bool TfmMainQuandor::LoadStageFile(const std::string& path, std::vector<std::string>& lines) {
     // Another stage list, even when the read fails half-way: no stage of the old one is retried.
-    play.forgetRetry();
+    model.forgetRetry();
     SyncButtons();
-    if (!quandor::readStageFile(path, play.stages)) {
+    if (!quandor::readStageFile(path, lines)) {
         ShowError(QStringLiteral("ステージデータを読み込む事が出来ません。"));
         return false;
     }
@@ -91,8 +83,8 @@ bool writeAll(QSaveFile& file, const std::string& bytes) {
 
 } // namespace
 
-bool TfmMainQuandor::SaveStageFile(const QString& path) {
-    const auto bytes = quandor::encodeStageFile(play.stages);
+bool TfmMainQuandor::SaveStageFile(const QString& path, const std::vector<std::string>& lines) {
+    const auto bytes = quandor::encodeStageFile(lines);
 
     // The new file replaces the old one only once it has been written whole, so a failed save
     // never destroys what was there. In a folder that takes no new file, the file itself is
@@ -141,7 +133,7 @@ void TfmMainQuandor::TakeHandedStageFile() {
     if (FNextStageFile.empty())
         return;
     FStageFile = std::exchange(FNextStageFile, {});
-    play.reachedStageNo = 0;
+    model.newStageFile();
 }
 
 std::string TfmMainQuandor::NextStageFile() const {

@@ -4,6 +4,7 @@
 #include "core/stagepack.h"
 
 #include "core/stagefile.h"
+#include "core/stageline.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
@@ -70,22 +71,17 @@ std::optional<int> chooseStage(QWidget* parent, const Lines& pack, const QString
 
 } // namespace
 
-// ---- Reading and writing through the stage list, which keeps the edited stage
+// ---- Reading and writing
 
 std::optional<std::vector<std::string>> TfmMainQuandor::ReadPack(const QString& path) {
-    Lines kept = play.stages;
-    std::optional<Lines> pack;
-    if (LoadStageFile(path))
-        pack = play.stages;
-    play.stages = std::move(kept);
+    Lines pack;
+    if (!LoadStageFile(path, pack))
+        return std::nullopt;
     return pack;
 }
 
 bool TfmMainQuandor::WritePack(const QString& path, const std::vector<std::string>& pack) {
-    Lines kept = std::exchange(play.stages, pack);
-    const bool written = SaveStageFile(path);
-    play.stages = std::move(kept);
-    return written;
+    return SaveStageFile(path, pack);
 }
 
 void TfmMainQuandor::RememberPack(const QString& path, int index) {
@@ -124,9 +120,8 @@ void TfmMainQuandor::mnuPackOpenClick() {
     const auto chosen = chooseFromPack(*this, QStringLiteral("開くステージを選んで下さい"));
     if (!chosen)
         return;
-    play.stages = {chosen->pack[static_cast<std::size_t>(chosen->index)]};
     editHistory.clear();
-    ShowEditor();
+    ShowEditor(chosen->pack[static_cast<std::size_t>(chosen->index)]);
     RememberPack(chosen->path, chosen->index);
 }
 
@@ -136,7 +131,7 @@ void TfmMainQuandor::mnuPackReplaceClick() {
     auto pack = ReadPack(packPath);
     if (!pack)
         return;
-    if (!quandor::replaceStage(*pack, packStage, play.stageLine(0))) {
+    if (!quandor::replaceStage(*pack, packStage, quandor::stageLine(edited))) {
         ShowError(QStringLiteral("ステージ %1 がありません。").arg(packStage + 1));
         ForgetPack();
         return;
@@ -156,7 +151,7 @@ void TfmMainQuandor::mnuPackInsertClick() {
         return;
     const auto index = chooseStage(
         this, *pack, QStringLiteral("このステージの前に挿入します。ステージを選んで下さい"), true);
-    if (!index || !quandor::insertStage(*pack, *index, play.stageLine(0)) ||
+    if (!index || !quandor::insertStage(*pack, *index, quandor::stageLine(edited)) ||
         !WritePack(*path, *pack))
         return;
     // The edited stage now stands there, to be saved back in its place.

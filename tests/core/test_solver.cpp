@@ -46,18 +46,17 @@ Solved solveDrawn(const QStringList& rows, int moveLimit) {
 // position that can go on; returns the solution lines of the hits and, through won, whether the
 // last hit cleared the stage.
 QStringList replay(const Stage& stage, const std::vector<int>& keys, bool& won) {
-    Play play;
-    play.stages = {stageLine(stage)};
-    if (play.beginStage() != Play::Begin::Begun)
+    PlayStart begun = Play::start(stageLine(stage));
+    auto* play = std::get_if<Play>(&begun);
+    if (!play)
         return {QStringLiteral("a stage the game refuses")};
-    play.playing = true;
     QStringList lines;
     for (const int key : keys) {
         if (key != KeyHit) {
-            play.press(key);
+            play->press(key);
             continue;
         }
-        const HitResult hit = play.hit(false);
+        const HitResult hit = play->hit();
         if (!hit.plan.changesBoard())
             return lines << QStringLiteral("a hit that is no move");
         lines << QString::fromStdString(hit.solutionLine);

@@ -26,11 +26,8 @@ struct Editor {
         w.mnuStageEdit->trigger();
     }
 
-    // Puts a stage into the editor the way Open does: as line 0 of the stage list.
-    void show(const std::string& line) {
-        w.play.stages = {line};
-        w.ShowEditor();
-    }
+    // Puts a stage into the editor the way Open does.
+    void show(const std::string& line) { w.ShowEditor(line); }
 
     // Save's glance at the stage finds out nothing in its time.
     void solverUndecided() {

@@ -48,17 +48,12 @@ class TestBoardView : public QObject {
     FakeSeam seam;
     std::unique_ptr<TfmMainQuandor> w;
 
-    void setStage(int rows, int cols) {
-        w->play.stage.rows = rows;
-        w->play.stage.cols = cols;
-    }
     QImage sprite(int index) const { return w->imgSrc->copy(SheetRects[index]); }
 
 private slots:
     void init() {
         w = std::make_unique<TfmMainQuandor>(seam);
-        setStage(16, 20);
-        w->ClearScreens();
+        w->ClearScreens(16, 20);
     }
     void cleanup() { w.reset(); }
 
@@ -154,8 +149,7 @@ void TestBoardView::clearScreensSizesThePanel() {
     const QRect status = w->stbMain->geometry();
     w->imgMain->picture().fill(Qt::white);
     w->imgScore->picture().fill(Qt::white);
-    setStage(rows, cols);
-    w->ClearScreens();
+    w->ClearScreens(rows, cols);
 
     QCOMPARE(w->pnlMain->geometry(), QRect(QPoint(0, 0), panel));
     QCOMPARE(w->imgMain->geometry(), QRect(2, 2, cols * 24, rows * 24));
@@ -169,22 +163,18 @@ void TestBoardView::clearScreensSizesThePanel() {
              w->client->palette().color(QPalette::Button).rgb());
 }
 
-// A small stage with cells beyond it in use, the player last seen facing right.
+// A small stage with cells beyond it in use.
 void TestBoardView::drawBoardDrawsTheWholeArray() {
-    w->play.stage.board = boardFrom({
+    quandor::Board board = boardFrom({
         "*.#.....",
         "..3.....#",
         ".....*..",
     });
-    w->play.stage.board[15][19] = 2;
-    w->play.stage.board[10][0] = 7; // no picture, like 3
-    w->play.player.x = 4;
-    w->play.player.y = 2;
-    w->play.direction = SprPlayerRight;
-    setStage(3, 8);
+    board[15][19] = 2;
+    board[10][0] = 7;   // no picture, like 3
     w->pnlMain->hide(); // as a pause leaves it
-    w->ClearScreens();
-    w->DrawBoard();
+    w->ClearScreens(3, 8);
+    w->DrawBoard(board, {4, 2});
 
     QImage expected = filled(QSize(480, 384), Qt::black);
     const struct {
@@ -201,13 +191,10 @@ void TestBoardView::drawBoardDrawsTheWholeArray() {
 // The board picture shows from its top-left corner inside the panel's border, and the border
 // stays visible around it.
 void TestBoardView::panelShowsThePictureInsideItsBorder() {
-    w->play.stage.board = boardFrom({"#*#*#*#*", "*#*#*#*#", "#*#*#*#*", "*#*#*#*#", "#*#*#*#*"});
-    w->play.stage.board[3][3] = 0;
-    w->play.player.x = 3;
-    w->play.player.y = 3;
-    setStage(5, 8);
-    w->ClearScreens();
-    w->DrawBoard();
+    quandor::Board board = boardFrom({"#*#*#*#*", "*#*#*#*#", "#*#*#*#*", "*#*#*#*#", "#*#*#*#*"});
+    board[3][3] = 0;
+    w->ClearScreens(5, 8);
+    w->DrawBoard(board, {3, 3});
 
     const QImage panel = shown(w->pnlMain);
     QCOMPARE(panel.size(), QSize(196, 124));

@@ -81,15 +81,15 @@ private slots:
         };
         for (int i = 0; i + 1 < ticks.size(); ++i) {
             tickAt(seam, *w, start, ticks[i]);
-            QVERIFY(w->play.playing);
-            QCOMPARE(w->play.elapsed, ticks[i] / 1000);
+            QVERIFY(w->game().playing());
+            QCOMPARE(w->game().elapsed(), ticks[i] / 1000);
         }
         QCOMPARE(seam.log, QStringList());
 
         tickAt(seam, *w, start, ticks.last());
         QCOMPARE(seam.log, QStringList({"repaint", "banner タイムオーバーです!!", "wait 500"}));
-        QCOMPARE(w->play.elapsed, shownAtEnd);
-        QVERIFY(!w->play.playing);
+        QCOMPARE(w->game().elapsed(), shownAtEnd);
+        QVERIFY(!w->game().playing());
         QVERIFY(!w->timSecond->isActive());
         QVERIFY(w->mnuStart->isEnabled());
         QCOMPARE(w->lblMessageF->text(), QString());
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(elapsedShown(*w), digitsArea({Blank, Blank, 0}));
         tickAt(seam, *w, start, 12000);
         QCOMPARE(elapsedShown(*w), digitsArea({Blank, 1, 2}));
-        QCOMPARE(w->play.elapsed, 12);
+        QCOMPARE(w->game().elapsed(), 12);
     }
 
     // A minute of pause moves the time-out a minute later; the count goes on from 12.
@@ -119,13 +119,13 @@ private slots:
         QVERIFY(w->timSecond->isActive());
 
         tickAt(seam, *w, start, 72900);
-        QCOMPARE(w->play.elapsed, 12);
+        QCOMPARE(w->game().elapsed(), 12);
         tickAt(seam, *w, start, 73000);
-        QCOMPARE(w->play.elapsed, 13);
+        QCOMPARE(w->game().elapsed(), 13);
         tickAt(seam, *w, start, 89999);
-        QVERIFY(w->play.playing);
+        QVERIFY(w->game().playing());
         tickAt(seam, *w, start, 90000);
-        QVERIFY(!w->play.playing);
+        QVERIFY(!w->game().playing());
     }
 
     // During a play the About box hides the board like a pause and its time does not count.
@@ -153,9 +153,9 @@ private slots:
         QVERIFY(w->pnlMain->isVisibleTo(w));
         QVERIFY(w->timSecond->isActive());
         tickAt(seam, *w, start, 72999);
-        QCOMPARE(w->play.elapsed, 12);
+        QCOMPARE(w->game().elapsed(), 12);
         tickAt(seam, *w, start, 73000);
-        QCOMPARE(w->play.elapsed, 13);
+        QCOMPARE(w->game().elapsed(), 13);
     }
 
     void pauseOfAnEndedPlayTakesNothingFromTheNext_data() {
@@ -187,10 +187,10 @@ private slots:
         seam.clock += 20000;
         w->FormKeyDown(Qt::Key_Space);
         QVERIFY(w->mnuPause->isChecked());
-        QCOMPARE(w->play.playing, !startAgain);
+        QCOMPARE(w->game().playing(), !startAgain);
         if (startAgain)
             w->mnuStartClick();
-        QVERIFY(w->play.playing);
+        QVERIFY(w->game().playing());
         QVERIFY(w->timSecond->isActive());
         start = seam.clock;
 
@@ -199,11 +199,11 @@ private slots:
         QVERIFY(!w->mnuPause->isChecked());
         QVERIFY(w->pnlMain->isVisibleTo(w));
         tickAt(seam, *w, start, 6000);
-        QCOMPARE(w->play.elapsed, 6);
+        QCOMPARE(w->game().elapsed(), 6);
         tickAt(seam, *w, start, 29999);
-        QVERIFY(w->play.playing);
+        QVERIFY(w->game().playing());
         tickAt(seam, *w, start, 30000);
-        QVERIFY(!w->play.playing);
+        QVERIFY(!w->game().playing());
     }
 
     void aboutOutsideAPlayChangesNothing_data() {
@@ -219,7 +219,7 @@ private slots:
             w->mnuPauseClick();
         }
         const bool boardShown = w->pnlMain->isVisibleTo(w);
-        const qint64 pauseTime = w->play.pauseTime;
+        const qint64 pauseTime = w->game().clockSuspendedAt();
         ModalSequence answers([](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))
                 box->accept();
@@ -228,7 +228,7 @@ private slots:
         w->mnuAboutClick();
         QCOMPARE(w->pnlMain->isVisibleTo(w), boardShown);
         QVERIFY(!w->timSecond->isActive());
-        QCOMPARE(w->play.pauseTime, pauseTime);
+        QCOMPARE(w->game().clockSuspendedAt(), pauseTime);
     }
 };
 

@@ -127,23 +127,21 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
     TfmMainQuandor w(seam);
     w.show();
     // What a play leaves behind.
-    w.play.stage.board[5][5] = quandor::CellBlock;
+    w.edited.board[5][5] = quandor::CellBlock;
     w.DrawTile(5, 5, SprBlock);
-    w.play.player.x = 4;
-    w.play.player.y = 7;
-    w.play.direction = quandor::DirLeft;
-    w.play.stage.moveLimit = 7;
-    w.play.stage.timeLimit = 80;
-    w.play.stages.push_back("1620");
+    w.edited.player.x = 4;
+    w.edited.player.y = 7;
+    w.editFacing = quandor::DirLeft;
+    w.edited.moveLimit = 7;
+    w.edited.timeLimit = 80;
 
     w.mnuStageEdit->trigger();
     QVERIFY(w.mnuStageEdit->isChecked());
-    QCOMPARE(w.play.stages, std::vector<std::string>{quandor::blankStageLine()});
-    QCOMPARE(w.play.stage.board, Board{});
-    QCOMPARE(
-        std::vector<int>({w.play.stage.rows, w.play.stage.cols, w.play.player.y, w.play.player.x,
-                          w.play.stage.moveLimit, w.play.stage.timeLimit, w.play.direction}),
-        std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
+    QCOMPARE(quandor::stageLine(w.edited), quandor::blankStageLine());
+    QCOMPARE(w.edited.board, Board{});
+    QCOMPARE(std::vector<int>({w.edited.rows, w.edited.cols, w.edited.player.y, w.edited.player.x,
+                               w.edited.moveLimit, w.edited.timeLimit, w.editFacing}),
+             std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
     QVERIFY(w.mnuStageDataOpen->isEnabled());
     QVERIFY(w.mnuStageDataSave->isEnabled());
     QCOMPARE(w.updSecond->position(), 0);
@@ -158,8 +156,8 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
     // The pictures hold the blank stage and nothing of the play before it.
     const QImage board = w.imgMain->picture().copy();
     const QImage score = w.imgScore->picture().copy();
-    w.ClearScreens();
-    w.DrawBoard();
+    w.ClearScreens(16, 20);
+    w.DrawBoard(quandor::Board{}, {0, 0});
     w.DrawNumber(110, 30, 0);
     w.DrawNumber(110, 52, 0);
     QCOMPARE(w.imgMain->picture(), board);
@@ -172,7 +170,6 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
     for (QWidget* hidden : std::initializer_list<QWidget*>{w.updSecond, w.updCount, w.lblTitle2,
                                                            w.lblTitle3, w.pnlPlay})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-    QCOMPARE(w.play.stages.size(), std::size_t{1});
 }
 
 void TestEditor::mouseSteps_data() {
@@ -199,11 +196,11 @@ void TestEditor::mouseSteps() {
     QFETCH(int, after);
 
     Editor e;
-    e.w.play.stage.board[4][7] = before;
+    e.w.edited.board[4][7] = before;
     for (const QChar button : buttons)
         e.click(7, 4, button == 'L' ? Qt::LeftButton : Qt::RightButton);
 
-    QCOMPARE(e.w.play.stage.board[4][7], after);
+    QCOMPARE(e.w.edited.board[4][7], after);
     QCOMPARE(e.cellPicture(7, 4), e.drawnAlone(after));
 }
 
@@ -219,28 +216,28 @@ void TestEditor::pressesThatChangeNothing() {
     QFETCH(QString, situation);
 
     Editor e;
-    e.w.play.stage.board = PlayableBoard;
-    e.w.play.stage.moveLimit = 5;
-    e.w.play.stage.timeLimit = 60;
+    e.w.edited.board = PlayableBoard;
+    e.w.edited.moveLimit = 5;
+    e.w.edited.timeLimit = 60;
     int column = 8;
     int row = 3;
     Qt::MouseButton button = Qt::LeftButton;
     if (situation == "middle") {
         button = Qt::MiddleButton;
     } else if (situation == "player") {
-        column = e.w.play.player.x;
-        row = e.w.play.player.y;
+        column = e.w.edited.player.x;
+        row = e.w.edited.player.y;
     } else if (situation == "off") {
         e.w.mnuStageEdit->trigger();
     } else {
         QVERIFY(answering([&] { e.w.mnuStartClick(); }).isEmpty());
-        QVERIFY(e.w.play.playing);
+        QVERIFY(e.w.game().playing());
     }
-    const Board board = e.w.play.stage.board;
+    const Board board = e.w.edited.board;
     const QImage picture = e.w.imgMain->picture().copy();
 
     e.click(column, row, button);
-    QCOMPARE(e.w.play.stage.board, board);
+    QCOMPARE(e.w.edited.board, board);
     QCOMPARE(e.w.imgMain->picture(), picture);
 }
 
@@ -252,14 +249,15 @@ void TestEditor::arrowsKeepThePlayerOnEmptyCellsOfTheParsedStage() {
     e.show(quandor::stageLine({10, 12, {0, 0}, 5, 60, small}));
 
     e.keys(Qt::Key_Right, 5);
-    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(2, 0)); // the block
+    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y),
+             quandor::Cell(2, 0)); // the block
     e.keys(Qt::Key_Down, 20);
-    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(2, 9));
+    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y), quandor::Cell(2, 9));
     e.keys(Qt::Key_Right, 20);
-    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(11, 9));
+    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y), quandor::Cell(11, 9));
     e.keys(Qt::Key_Up, 20);
-    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(11, 0));
-    QCOMPARE(e.w.play.direction, quandor::DirUp);
+    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y), quandor::Cell(11, 0));
+    QCOMPARE(e.w.editFacing, quandor::DirUp);
 }
 
 void TestEditor::limitControlsStopAtTheirEnds_data() {
@@ -294,10 +292,10 @@ void TestEditor::limitControlsStopAtTheirEnds() {
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, arrowY));
 
     QCOMPARE(control->position(), after);
-    QCOMPARE(timeLimit ? e.w.play.stage.timeLimit : e.w.play.stage.moveLimit, after);
-    QCOMPARE(timeLimit ? e.w.play.stage.moveLimit : e.w.play.stage.timeLimit, other);
-    QVERIFY(e.showsNumber(110, 30, e.w.play.stage.timeLimit));
-    QVERIFY(e.showsNumber(110, 52, e.w.play.stage.moveLimit));
+    QCOMPARE(timeLimit ? e.w.edited.timeLimit : e.w.edited.moveLimit, after);
+    QCOMPARE(timeLimit ? e.w.edited.moveLimit : e.w.edited.timeLimit, other);
+    QVERIFY(e.showsNumber(110, 30, e.w.edited.timeLimit));
+    QVERIFY(e.showsNumber(110, 52, e.w.edited.moveLimit));
 }
 
 void TestEditor::validation_data() {
@@ -346,30 +344,24 @@ void TestEditor::validation() {
     QFETCH(QString, warning);
 
     Editor e;
-    e.w.play.stage.board = board; // the cells beyond a smaller stage
+    e.w.edited.board = board; // the cells beyond a smaller stage
     e.show(
         quandor::stageLine({stage.height(), stage.width(), {5, 3}, moveLimit, timeLimit, board}));
     for (int r = 0; r < quandor::MaxRows; ++r)
         for (int c = 0; c < quandor::MaxCols; ++c)
             if (r >= stage.height() || c >= stage.width())
                 board[r][c] = quandor::CellEmpty;
-    const std::vector<std::string> listBefore = e.w.play.stages;
-    e.w.play.moveCount = 1000; // left over from a test play, beyond any limit
 
     bool stored = false;
     const QStringList boxes = answering([&] { stored = e.w.StoreEditedStage(); });
 
     QCOMPARE(stored, warning.isEmpty());
     QCOMPARE(boxes, warning.isEmpty() ? QStringList() : QStringList{warning});
-    QCOMPARE(e.w.play.stage.board, board);
-    if (!stored) {
-        QCOMPARE(e.w.play.stages, listBefore);
+    QCOMPARE(e.w.edited.board, board);
+    if (!stored)
         return;
-    }
-    QCOMPARE(e.w.play.moveCount, 0);
     // Stored at the stage's own size, its cells row by row.
-    QCOMPARE(e.w.play.stages.size(), std::size_t{1});
-    const QString line = QString::fromStdString(e.w.play.stageLine(0));
+    const QString line = QString::fromStdString(quandor::stageLine(e.w.edited));
     QCOMPARE(line.left(14), QStringLiteral("%1%2%3%4")
                                     .arg(stage.height(), 2, 10, QChar('0'))
                                     .arg(stage.width(), 2, 10, QChar('0'))
@@ -384,27 +376,27 @@ void TestEditor::validation() {
 
 void TestEditor::testPlayReturnsToTheStoredStage() {
     Editor e;
-    e.w.play.stage.board = PlayableBoard;
-    e.w.play.stage.moveLimit = 5;
-    e.w.play.stage.timeLimit = 60;
+    e.w.edited.board = PlayableBoard;
+    e.w.edited.moveLimit = 5;
+    e.w.edited.timeLimit = 60;
     e.keys(Qt::Key_Right, 1);
     QVERIFY(answering([&] { e.w.mnuStartClick(); }).isEmpty());
-    QVERIFY(e.w.play.playing);
+    QVERIFY(e.w.game().playing());
     QVERIFY(e.w.updCount->isHidden());
 
     // Walk back to the corner and hit the block below it: it flies to the bottom row.
     e.keys(Qt::Key_Left, 1);
     e.keys(Qt::Key_Down, 1);
     e.keys(Qt::Key_Space, 1);
-    QCOMPARE(e.w.play.stage.board[1][0], quandor::CellEmpty);
-    QCOMPARE(e.w.play.stage.board[15][0], quandor::CellBlock);
-    QCOMPARE(e.w.play.player.x, 0);
+    QCOMPARE(e.w.game().play()->stage().board[1][0], quandor::CellEmpty);
+    QCOMPARE(e.w.game().play()->stage().board[15][0], quandor::CellBlock);
+    QCOMPARE(e.w.game().play()->player().x, 0);
 
     e.w.mnuGiveUpClick();
-    QVERIFY(!e.w.play.playing);
-    QCOMPARE(e.w.play.stage.board, PlayableBoard);
-    QCOMPARE(quandor::Cell(e.w.play.player.x, e.w.play.player.y), quandor::Cell(1, 0));
-    QCOMPARE(e.w.play.direction, quandor::DirDown);
+    QVERIFY(!e.w.game().playing());
+    QCOMPARE(e.w.edited.board, PlayableBoard);
+    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y), quandor::Cell(1, 0));
+    QCOMPARE(e.w.editFacing, quandor::DirDown);
     QVERIFY(!e.w.updCount->isHidden());
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
     QCOMPARE(e.cellPicture(0, 15), e.drawnAlone(quandor::CellEmpty));
@@ -425,14 +417,12 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     e.click(15, 12); // beyond the stage about to be opened
     QVERIFY(answering([&] { e.w.mnuStageDataOpenClick(); }, path).isEmpty());
 
-    QCOMPARE(e.w.play.stages.size(), std::size_t{3});
-    QCOMPARE(
-        std::vector<int>({e.w.play.stage.rows, e.w.play.stage.cols, e.w.play.player.y,
-                          e.w.play.player.x, e.w.play.stage.moveLimit, e.w.play.stage.timeLimit}),
-        std::vector<int>({10, 12, 4, 5, 7, 120}));
+    QCOMPARE(std::vector<int>({e.w.edited.rows, e.w.edited.cols, e.w.edited.player.y,
+                               e.w.edited.player.x, e.w.edited.moveLimit, e.w.edited.timeLimit}),
+             std::vector<int>({10, 12, 4, 5, 7, 120}));
     // Nothing of the board shown before stays beyond the opened stage.
     const Board expected = first;
-    QCOMPARE(e.w.play.stage.board, expected);
+    QCOMPARE(e.w.edited.board, expected);
     QCOMPARE(e.w.updCount->position(), 7);
     QCOMPARE(e.w.updSecond->position(), 120);
     QVERIFY(e.showsNumber(110, 30, 120));
@@ -470,7 +460,7 @@ void TestEditor::openedStagesSizeTheBoard() {
         QCOMPARE(e.w.imgMain->size(), cells * CellSize);
         QCOMPARE(e.w.lblPauseMsg->isVisibleTo(&e.w), cells == QSize(20, 16));
     }
-    QCOMPARE(e.w.play.stage.board, PlayableBoard);
+    QCOMPARE(e.w.edited.board, PlayableBoard);
 }
 
 void TestEditor::openingAMissingFileKeepsTheStageShown() {
@@ -478,17 +468,16 @@ void TestEditor::openingAMissingFileKeepsTheStageShown() {
     Editor e;
     e.click(3, 3);
     e.keys(Qt::Key_Right, 2);
-    const Board board = e.w.play.stage.board;
+    const Board board = e.w.edited.board;
     const QImage picture = e.w.imgMain->picture().copy();
 
     const QStringList boxes = answering([&] { e.w.mnuStageDataOpenClick(); },
                                         dir.filePath(QStringLiteral("missing.sdt")));
 
     QCOMPARE(boxes, (QStringList{CannotRead, BadFormat}));
-    QCOMPARE(e.w.play.stages.size(), std::size_t{0});
-    QCOMPARE(e.w.play.stage.board, board);
-    QCOMPARE(e.w.play.player.x, 2);
-    QCOMPARE(e.w.play.direction, quandor::DirDown);
+    QCOMPARE(e.w.edited.board, board);
+    QCOMPARE(e.w.edited.player.x, 2);
+    QCOMPARE(e.w.editFacing, quandor::DirDown);
     QVERIFY(e.cellPicture(3, 3) == picture.copy(3 * CellSize, 3 * CellSize, CellSize, CellSize));
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
 }
@@ -508,7 +497,7 @@ void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
     Editor e;
     e.show(quandor::stageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
     e.solverUndecided();
-    const std::vector<std::string> before = e.w.play.stages;
+    const quandor::Stage before = e.w.edited;
 
     QStringList seen;
     const ModalSequence answer([&](QWidget* modal) {
@@ -537,7 +526,7 @@ void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
                               QStringLiteral("\nフォルダがありません。\n正しいフォルダ名を指定"
                                              "して下さい。 (over it)"),
                           QStringLiteral("still open")}));
-    QCOMPARE(e.w.play.stages, before);
+    QVERIFY(e.w.edited == before);
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -582,8 +571,7 @@ void TestEditor::saveWritesTheEditedStageAsOneRecord() {
     // Cancelled: nothing is written, but the stage is stored all the same.
     QVERIFY(answering([&] { e.w.mnuStageDataSaveClick(); }).isEmpty());
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(e.w.play.stages.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(e.w.play.stageLine(0)).left(14),
+    QCOMPARE(QString::fromStdString(quandor::stageLine(e.w.edited)).left(14),
              QStringLiteral("16200203300999"));
 
     // Saving over a file of two records leaves one.
@@ -628,7 +616,8 @@ void TestEditor::failedSaveKeepsWhatWasThere() {
         limit.emplace(100);
     // Written as Save writes it; the file dialog refuses a missing folder before it comes to that,
     // but the folder may go while the dialog is open.
-    const QStringList boxes = answering([&] { e.w.SaveStageFile(path); });
+    const QStringList boxes =
+        answering([&] { e.w.SaveStageFile(path, {quandor::stageLine(e.w.edited)}); });
     limit.reset();
 
     QCOMPARE(boxes.size(), 1);

@@ -36,7 +36,7 @@ struct HintBoxes {
     bool clockStopped = false;
 
     HintBoxes(Play& play, const QString& button) {
-        const qint64 startTime = play.w.play.startTime;
+        const qint64 startTime = play.w.game().clockStart();
         ModalSequence answers([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
@@ -51,7 +51,7 @@ struct HintBoxes {
         });
         play.w.mnuHintClick();
         // The time the box was open does not count.
-        QCOMPARE(play.w.play.startTime, startTime + 4'000);
+        QCOMPARE(play.w.game().clockStart(), startTime + 4'000);
         QVERIFY(play.w.timSecond->isActive());
     }
 };
@@ -101,12 +101,12 @@ private slots:
         }
         play.start({OneSpace, OneSpace});
         play.keys({Qt::Key_Space});
-        QCOMPARE(play.w.play.stageNo, 1);
+        QCOMPARE(play.w.game().stageNo(), 1);
 
         const HintBoxes boxes(play, QStringLiteral("OK"));
         QCOMPARE(boxes.shown, QStringList({text}));
         QVERIFY(boxes.clockStopped);
-        QVERIFY(!play.w.play.hintUsed);
+        QVERIFY(!play.w.game().hintUsed());
     }
 
     // The second step names the hit to make next from where the player stands; a stage cleared
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(boxes.shown,
                  QStringList({first, first + "\n\n次の一手: X=7,Y=3,左のブロックを飛ばす\n"
                                              "（最短であと 1 手）"}));
-        QVERIFY(play.w.play.hintUsed);
+        QVERIFY(play.w.game().hintUsed());
 
         QStringList listed;
         ModalSequence answers([&listed](QWidget* modal) {
@@ -135,11 +135,11 @@ private slots:
         // A diamond of the pair sent down to the bottom row: one move left cannot line up three.
         play.keys({Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down,
                    Qt::Key_Space});
-        QVERIFY(play.w.play.playing);
+        QVERIFY(play.w.game().playing());
         const HintBoxes boxes(play, NextHit);
         QVERIFY(boxes.shown.value(1).endsWith(
             "\n\nこの盤面からクリアする手はもうありません。\nリトライ(Ctrl+R)して下さい。"));
-        QVERIFY(!play.w.play.hintUsed);
+        QVERIFY(!play.w.game().hintUsed());
     }
 
     // The search starts from the player's cell now, not the stage's start, within the box's few
@@ -159,7 +159,7 @@ private slots:
             QStringLiteral("\n\n時間内に次の一手が見つかりませんでした。")));
         QCOMPARE(searched.player, (quandor::Cell{6, 1}));
         QCOMPARE(seconds, 3.0);
-        QVERIFY(!play.w.play.hintUsed);
+        QVERIFY(!play.w.game().hintUsed());
     }
 
     // A search that takes a while shows how far it got, off the window's thread; Cancel stops it
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(shown,
                  QStringList({QStringLiteral("ステージ 1\n\nこのステージのヒントはありません。"),
                               QStringLiteral("ヒント")}));
-        QVERIFY(!play.w.play.hintUsed);
+        QVERIFY(!play.w.game().hintUsed());
         QVERIFY(play.w.timSecond->isActive());
     }
 
@@ -198,16 +198,15 @@ private slots:
     void testPlay() {
         Play play;
         play.w.mnuStageEditClick();
-        play.w.play.stage.board = boardFrom({"", "", "", "", "", "...**..*"});
-        play.w.play.stage.moveLimit = 5;
-        play.w.play.stage.timeLimit = 60;
+        play.w.ShowEditor(quandor::stageLine(
+            {16, 20, {0, 0}, 5, 60, boardFrom({"", "", "", "", "", "...**..*"})}));
         play.w.mnuStartClick();
         const HintBoxes boxes(play, NextHit);
         QCOMPARE(boxes.shown.value(0),
                  QStringLiteral("ヒント|テストプレイ\n\nこのステージのヒントはありません。"));
         QVERIFY(boxes.shown.value(1).endsWith(
             QStringLiteral("\n\n次の一手: X=9,Y=6,左のブロックを飛ばす\n（最短であと 1 手）")));
-        QVERIFY(play.w.play.hintUsed);
+        QVERIFY(play.w.game().hintUsed());
     }
 };
 

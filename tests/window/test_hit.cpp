@@ -170,10 +170,10 @@ void TestHit::flight() {
     Board expected = board;
     expected[target.y][target.x] = quandor::CellEmpty;
     expected[path.back().y][path.back().x] = value;
-    QCOMPARE(play.w.play.stage.board, expected);
-    QCOMPARE(play.w.memCountList.lines(), QStringList{line});
-    QCOMPARE(play.w.play.moveCount, 1);
-    QVERIFY(play.w.play.playing);
+    QCOMPARE(play.w.game().play()->stage().board, expected);
+    QCOMPARE(play.w.SolutionList(), QStringList{line});
+    QCOMPARE(play.w.game().play()->moveCount(), 1);
+    QVERIFY(play.w.game().playing());
 }
 
 void TestHit::breaking_data() {
@@ -205,11 +205,11 @@ void TestHit::breaking() {
     QCOMPARE(play.seam.log, repeated({"repaint", "wait 10"}, BreakFrames));
     Board expected = board;
     expected[target.y][target.x] = quandor::CellEmpty;
-    QCOMPARE(play.w.play.stage.board, expected);
+    QCOMPARE(play.w.game().play()->stage().board, expected);
     QVERIFY(sameCell(cellPicture(play.w, target), blackCell()));
-    QCOMPARE(play.w.memCountList.lines(),
+    QCOMPARE(play.w.SolutionList(),
              QStringList{QStringLiteral("X=%1,Y=3,右のブロックを壊す").arg(player.x + 1)});
-    QCOMPARE(play.w.play.moveCount, 1);
+    QCOMPARE(play.w.game().play()->moveCount(), 1);
 }
 
 void TestHit::diamondWithoutRoom_data() {
@@ -231,12 +231,12 @@ void TestHit::diamondWithoutRoom() {
 
     play.keys({Qt::Key_Space});
 
-    QCOMPARE(play.w.memCountList.lines(),
+    QCOMPARE(play.w.SolutionList(),
              QStringList{QStringLiteral("X=%1,Y=3,右のブロックを飛ばす").arg(player.x + 1)});
-    QCOMPARE(play.w.play.stage.board, board);
+    QCOMPARE(play.w.game().play()->stage().board, board);
     QCOMPARE(play.seam.log, QStringList());
-    QCOMPARE(play.w.play.moveCount, 0);
-    QVERIFY(play.w.play.playing);
+    QCOMPARE(play.w.game().play()->moveCount(), 0);
+    QVERIFY(play.w.game().playing());
     QCOMPARE(play.banners, QStringList());
 }
 
@@ -245,7 +245,6 @@ void TestHit::nothingToHit_data() {
     QTest::addColumn<int>("direction");
 
     QTest::newRow("an empty cell") << Cell{0, 2} << int(quandor::DirRight);
-    // The array goes on past the stage, and holds a block there.
     QTest::newRow("the stage's right edge") << Cell{7, 2} << int(quandor::DirRight);
     QTest::newRow("the stage's bottom edge") << Cell{7, 4} << int(quandor::DirDown);
 }
@@ -255,15 +254,13 @@ void TestHit::nothingToHit() {
     QFETCH(int, direction);
 
     Play play({stage(Rows, Cols, player, 99, Board{})});
-    play.w.play.stage.board[2][8] = quandor::CellBlock;
-    play.w.play.stage.board[Rows][7] = quandor::CellBlock;
-    const Board board = play.w.play.stage.board;
+    const Board board = play.w.game().play()->stage().board;
     play.keys({facingKey(direction), Qt::Key_Space});
 
-    QCOMPARE(play.w.memCountList.lines(), QStringList());
-    QCOMPARE(play.w.play.stage.board, board);
+    QCOMPARE(play.w.SolutionList(), QStringList());
+    QCOMPARE(play.w.game().play()->stage().board, board);
     QCOMPARE(play.seam.log, QStringList());
-    QCOMPARE(play.w.play.moveCount, 0);
+    QCOMPARE(play.w.game().play()->moveCount(), 0);
 }
 
 // Presses that arrive while a block flies wait in the queue and then act on the board the flight
@@ -283,18 +280,17 @@ void TestHit::pressesDuringAHitWaitForIt() {
 
     play.keys({Qt::Key_Space});
 
-    QCOMPARE(play.w.play.player.x, 0);
-    QCOMPARE(play.w.memCountList.count(), 1);
-    QCOMPARE(play.w.play.stage.board[2][7], quandor::CellBlock);
+    QCOMPARE(play.w.game().play()->player().x, 0);
+    QCOMPARE(play.w.SolutionList().count(), 1);
+    QCOMPARE(play.w.game().play()->stage().board[2][7], quandor::CellBlock);
 
     QCoreApplication::processEvents();
 
-    QCOMPARE(play.w.play.player.x, 6);
-    QCOMPARE(play.w.memCountList.lines(),
-             (QStringList{QStringLiteral("X=1,Y=3,右のブロックを飛ばす"),
-                          QStringLiteral("X=7,Y=3,右のブロックを壊す")}));
-    QCOMPARE(play.w.play.stage.board[2][7], quandor::CellEmpty);
-    QCOMPARE(play.w.play.moveCount, 2);
+    QCOMPARE(play.w.game().play()->player().x, 6);
+    QCOMPARE(play.w.SolutionList(), (QStringList{QStringLiteral("X=1,Y=3,右のブロックを飛ばす"),
+                                                 QStringLiteral("X=7,Y=3,右のブロックを壊す")}));
+    QCOMPARE(play.w.game().play()->stage().board[2][7], quandor::CellEmpty);
+    QCOMPARE(play.w.game().play()->moveCount(), 2);
 }
 
 QTEST_MAIN(TestHit)

@@ -2,6 +2,7 @@
 // through, and keys reaching the game before any widget.
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
+#include "support/programstagefile.h"
 #include "window/common.h"
 #include "window/helpwindow.h"
 #include "window/mainwindow.h"
@@ -18,15 +19,19 @@
 
 namespace {
 
-// 5 rows by 8 columns. Beyond the stage the array is free, but for a block right of row 1 that
-// only a hit ignoring the stage's edge could reach.
+// 5 rows by 8 columns, with three diamonds that a test play takes.
 const quandor::Board stage = boardFrom({
     "........",
-    "..#.....#",
-    ".3.*....",
-    "........",
+    "..#.....",
+    ".3.*.*..",
+    "......*.",
     "........",
 });
+
+// The stage's line with the player starting at start.
+std::string stageLine(quandor::Cell start) {
+    return quandor::stageLine({5, 8, start, 99, 999, stage});
+}
 
 QImage spriteOf(const TfmMainQuandor& w, int direction) {
     return w.imgSrc->copy(direction * 24, 0, 24, 24);
@@ -36,6 +41,11 @@ QImage blackCell() {
     QImage cell(24, 24, QImage::Format_RGB32);
     cell.fill(Qt::black);
     return cell;
+}
+
+Qt::Key arrowKey(int direction) {
+    constexpr Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right};
+    return keys[direction];
 }
 
 QImage cellOf(const TfmMainQuandor& w, int x, int y) {
@@ -50,16 +60,28 @@ class TestKeys : public QObject {
     FakeSeam seam;
     std::unique_ptr<TfmMainQuandor> w;
 
-    void play(int x, int y, int facing) {
-        w->play.stage.board = stage;
-        w->play.stage.rows = 5;
-        w->play.stage.cols = 8;
-        w->play.player.x = x;
-        w->play.player.y = y;
-        w->play.playing = true;
-        w->ClearScreens();
-        w->DrawBoard();
-        w->play.direction = facing;
+    // A play of the stage with the player at (x, y), facing that way: he turns there when the
+    // cell ahead is taken, else he starts a cell behind and steps there. In the editor, a test
+    // play.
+    void play(int x, int y, int facing, bool editor = false) {
+        const quandor::Cell at{x, y};
+        const quandor::Cell ahead = quandor::neighbour(at, facing);
+        const bool turnsThere = facing == quandor::DirDown || !quandor::insideStage(ahead, 5, 8) ||
+                                stage[ahead.y][ahead.x] != quandor::CellEmpty;
+        const quandor::Cell start =
+            turnsThere ? at : quandor::neighbour(at, facing ^ 1); // the opposite direction
+        w = std::make_unique<TfmMainQuandor>(seam);
+        if (editor) {
+            w->mnuStageEditClick();
+            w->ShowEditor(stageLine(start));
+        } else {
+            QVERIFY(writeProgramStageFile({stageLine(start)}));
+        }
+        w->mnuStartClick();
+        if (facing != quandor::DirDown)
+            w->FormKeyDown(arrowKey(facing));
+        QCOMPARE(w->game().play()->player(), at);
+        QCOMPARE(w->game().play()->direction(), facing);
     }
 
     // The ways the user can give the game a key: the key alone or with Shift or Ctrl, sent to
@@ -92,7 +114,10 @@ class TestKeys : public QObject {
 
 private slots:
     void init() { w = std::make_unique<TfmMainQuandor>(seam); }
-    void cleanup() { w.reset(); }
+    void cleanup() {
+        w.reset();
+        QFile::remove(programStageFile());
+    }
 
     void arrow_data();
     void arrow();
@@ -148,9 +173,10 @@ void TestKeys::arrow() {
         input(how)(key);
 
         const QString what = how + QStringLiteral(" press");
-        QVERIFY2(w->play.player.x == toX && w->play.player.y == toY, qPrintable(what));
-        QVERIFY2(w->play.direction == toFacing, qPrintable(what));
-        QVERIFY2(w->play.stage.board == stage, qPrintable(what));
+        const quandor::Play& now = *w->game().play();
+        QVERIFY2(now.player() == (quandor::Cell{toX, toY}), qPrintable(what));
+        QVERIFY2(now.direction() == toFacing, qPrintable(what));
+        QVERIFY2(now.stage().board == stage, qPrintable(what));
         if (toX == x && toY == y && toFacing == facing) {
             QVERIFY2(w->imgMain->picture() == before, qPrintable(what));
             QVERIFY2(w->stbPanel0->text() == QLatin1String("untouched"), qPrintable(what));
@@ -185,31 +211,28 @@ void TestKeys::spaceHitsTheCellInFront() {
     QFETCH(bool, editor);
     QFETCH(int, hits);
     for (const QString how : {"key", "shift", "button"}) {
-        play(x, y, facing);
-        w->mnuStageEdit->setChecked(editor);
-        w->play.stage.moveLimit = 99;
-        w->memCountList.clear();
+        play(x, y, facing, editor);
         input(how)(Qt::Key_Space);
         const QString what = how + QStringLiteral(" press");
-        QVERIFY2(w->memCountList.count() == hits, qPrintable(what));
+        QVERIFY2(w->SolutionList().count() == hits, qPrintable(what));
         // The only block in reach flies up to the stage's first row.
-        QVERIFY2((w->play.stage.board[0][2] == quandor::CellBlock) == (hits > 0), qPrintable(what));
+        QVERIFY2((w->game().play()->stage().board[0][2] == quandor::CellBlock) == (hits > 0),
+                 qPrintable(what));
     }
 }
 
 void TestKeys::idleIgnoresEverythingButF1() {
     play(2, 2, quandor::DirUp); // facing a block that could fly
-    w->play.playing = false;
+    w->mnuGiveUpClick();
     const QImage before = w->imgMain->picture();
     for (const QString how : {"key", "button"}) {
         for (const int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space})
             input(how)(key);
     }
-    QCOMPARE(w->play.player.x, 2);
-    QCOMPARE(w->play.player.y, 2);
-    QCOMPARE(w->play.direction, quandor::DirUp);
-    QCOMPARE(w->play.stage.board, stage);
-    QCOMPARE(w->memCountList.count(), 0);
+    QCOMPARE(w->game().play()->player(), (quandor::Cell{2, 2}));
+    QCOMPARE(w->game().play()->direction(), quandor::DirUp);
+    QCOMPARE(w->game().play()->stage().board, stage);
+    QCOMPARE(w->SolutionList().count(), 0);
     QCOMPARE(w->imgMain->picture(), before);
     QVERIFY(!w->findChild<HelpWindow*>());
 
@@ -220,18 +243,16 @@ void TestKeys::idleIgnoresEverythingButF1() {
 
 // In the editor the arrows place the player; without a play there is nothing to hit.
 void TestKeys::editorMovesThePlayerWithoutAPlay() {
-    play(3, 3, quandor::DirDown);
-    w->play.playing = false;
-    w->mnuStageEdit->setChecked(true);
+    w->mnuStageEditClick();
+    w->ShowEditor(stageLine({3, 3}));
     input("key")(Qt::Key_Left);
     input("button")(Qt::Key_Up);
-    QCOMPARE(w->play.player.x, 2);
-    QCOMPARE(w->play.player.y, 2);
-    QCOMPARE(w->play.direction, quandor::DirUp);
+    QCOMPARE(w->edited.player, (quandor::Cell{2, 2}));
+    QCOMPARE(w->editFacing, quandor::DirUp);
     input("key")(Qt::Key_Space);
     input("button")(Qt::Key_Space);
-    QCOMPARE(w->play.stage.board, stage);
-    QCOMPARE(w->memCountList.count(), 0);
+    QCOMPARE(w->edited.board, stage);
+    QVERIFY(!w->game().play());
 }
 
 // A key sent to a button, as if it had the focus, is the game's alone: it does not press the
@@ -242,8 +263,7 @@ void TestKeys::gameKeysStopAtTheGame() {
     QTest::keyClick(w->btnUp, Qt::Key_Space);
     QTest::keyClick(w->btnUp, Qt::Key_Right);
     QCOMPARE(clicks.count(), 0);
-    QCOMPARE(w->play.player.x, 4);
-    QCOMPARE(w->play.player.y, 3);
+    QCOMPARE(w->game().play()->player(), (quandor::Cell{4, 3}));
 }
 
 // Other windows, the program's own help window among them, keep their keys.
@@ -259,7 +279,7 @@ void TestKeys::otherWindowsKeepTheirKeys() {
         QTest::keyClick(edit, Qt::Key_Left);
         QCOMPARE(edit->cursorPosition(), 1);
     }
-    QCOMPARE(w->play.player.x, 3);
+    QCOMPARE(w->game().play()->player().x, 3);
 }
 
 // The Ctrl shortcuts get past the key preview, and a disabled item ignores its shortcut.

@@ -1,5 +1,6 @@
 // The main window's fixed layout: places, texts, fonts, menus, dialogs and its small widgets.
 #include "support/fakeseam.h"
+#include "support/programstagefile.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/widgets.h"
@@ -360,7 +361,11 @@ void TestLayout::zoomIsChosenOnlyWhileIdle() {
     QCOMPARE(enabledItems(), 0);
     window.mnuStageEdit->trigger();
     QCOMPARE(enabledItems(), 3);
-    window.play.playing = true; // as during a play, also a paused one
+    QVERIFY(writeProgramStageFile({emptyStage(16, 20, 10, 30)}));
+    window.mnuStartClick();
+    QFile::remove(programStageFile());
+    QCOMPARE(enabledItems(), 0);
+    window.mnuPauseClick();
     QCOMPARE(enabledItems(), 0);
 }
 

@@ -3,10 +3,12 @@
 // (or in a test play) and leads to the next stage or ends the play.
 #include "support/boardtext.h"
 #include "support/modal.h"
+#include "support/modalsequence.h"
 #include "support/play.h"
 #include "window/countlist.h"
 
 #include <QAction>
+#include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -77,10 +79,10 @@ struct DialogWatch {
 };
 
 void verifyIdle(const TfmMainQuandor& w) {
-    QVERIFY(!w.play.playing);
+    QVERIFY(!w.game().playing());
     QVERIFY(w.mnuStart->isEnabled());
     QVERIFY(!w.timSecond->isActive());
-    QCOMPARE(w.play.stage.rows, quandor::MaxRows);
+    QCOMPARE(w.pnlMain->size(), QSize(484, 388));
 }
 
 } // namespace
@@ -115,12 +117,12 @@ void TestOutcome::clearedWithMovesToSpare() {
     const qsizetype settled = play.seam.log.indexOf(QStringLiteral("settle"));
     QVERIFY(settled >= 0);
     QVERIFY(settled < play.seam.log.indexOf(QStringLiteral("wait 700")));
-    QCOMPARE(play.w.play.stageNo, 1);
-    QCOMPARE(play.w.play.reachedStageNo, 1);
-    QVERIFY(play.w.play.playing);
+    QCOMPARE(play.w.game().stageNo(), 1);
+    QCOMPARE(play.w.game().reachedStageNo(), 1);
+    QVERIFY(play.w.game().playing());
     QVERIFY(play.w.timSecond->isActive());
-    QCOMPARE(play.w.play.moveCount, 0);
-    QCOMPARE(play.w.memCountList.count(), 0);
+    QCOMPARE(play.w.game().play()->moveCount(), 0);
+    QCOMPARE(play.w.SolutionList().count(), 0);
 }
 
 void TestOutcome::lastStageCleared_data() {
@@ -141,9 +143,9 @@ void TestOutcome::lastStageCleared() {
 
     QCOMPARE(play.banners, shown);
     verifyIdle(play.w);
-    QCOMPARE(play.w.play.stageNo, 0);
-    QCOMPARE(play.w.play.reachedStageNo, 0);
-    QCOMPARE(play.w.play.moveCount, 1);
+    QCOMPARE(play.w.game().stageNo(), 0);
+    QCOMPARE(play.w.game().reachedStageNo(), 0);
+    QCOMPARE(play.w.game().play()->moveCount(), 1);
 }
 
 void TestOutcome::deadEnd_data() {
@@ -167,26 +169,34 @@ void TestOutcome::deadEnd() {
 
     QCOMPARE(play.banners, QStringList{"手詰まりです!!|500"});
     verifyIdle(play.w);
-    QCOMPARE(play.w.play.stageNo, 0);
-    QCOMPARE(play.w.play.reachedStageNo, 0);
-    QCOMPARE(play.w.play.moveCount, 1);
+    QCOMPARE(play.w.game().stageNo(), 0);
+    QCOMPARE(play.w.game().reachedStageNo(), 0);
+    QCOMPARE(play.w.game().play()->moveCount(), 1);
 }
 
 // Clearing a stage chosen at Start sets the stage reached to the next one, also below what had
 // been reached before.
 void TestOutcome::clearingStage3Of10() {
     Play play(std::vector<std::string>(10, stageOf(OneHitWin, 1)));
-    play.w.play.reachedStageNo = 6;
-    play.w.play.stageNo = 2;
-    play.w.StartStage();
+    for (int stage = 1; stage <= 6; ++stage)
+        play.keys({Qt::Key_Up, Qt::Key_Space});
+    play.w.mnuGiveUpClick();
+    QCOMPARE(play.w.game().reachedStageNo(), 6);
+    const ModalSequence chooseStage3([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QInputDialog*>(modal)) {
+            dialog->setTextValue(QStringLiteral("3"));
+            dialog->accept();
+        }
+    });
+    play.w.mnuStartClick();
     play.banners.clear();
 
     DialogWatch dialog(play, {Qt::Key_Up, Qt::Key_Space});
 
     QCOMPARE(play.banners, (QStringList{"ステージ 3 クリア!!|700", "ステージ 4 スタート!!|1000"}));
-    QCOMPARE(play.w.play.stageNo, 3);
-    QCOMPARE(play.w.play.reachedStageNo, 3);
-    QVERIFY(play.w.play.playing);
+    QCOMPARE(play.w.game().stageNo(), 3);
+    QCOMPARE(play.w.game().reachedStageNo(), 3);
+    QVERIFY(play.w.game().playing());
 }
 
 // A test play shows the dialog even with the last allowed move, shows no banner of its end and
@@ -194,19 +204,18 @@ void TestOutcome::clearingStage3Of10() {
 void TestOutcome::testPlayCleared() {
     Play play;
     play.w.mnuStageEdit->trigger();
-    play.w.play.stages = {quandor::stageLine({16, 20, {3, 5}, 1, 60, OneHitWin})};
-    play.w.ShowEditor();
+    play.w.ShowEditor(quandor::stageLine({16, 20, {3, 5}, 1, 60, OneHitWin}));
     play.w.mnuStartClick();
-    QVERIFY(play.w.play.playing);
+    QVERIFY(play.w.game().playing());
     play.banners.clear();
 
     DialogWatch dialog(play, {Qt::Key_Up, Qt::Key_Space});
 
     QCOMPARE(dialog.lines, QStringList{"X=4,Y=6,上のブロックを飛ばす"});
     QCOMPARE(play.banners, QStringList{"dialog"});
-    QVERIFY(!play.w.play.playing);
+    QVERIFY(!play.w.game().playing());
     QVERIFY(play.w.mnuStageEdit->isChecked());
-    QCOMPARE(play.w.play.stage.board, OneHitWin);
+    QCOMPARE(play.w.edited.board, OneHitWin);
 }
 
 QTEST_MAIN(TestOutcome)

@@ -4,6 +4,7 @@
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
 #include "support/programstagefile.h"
+#include "support/reach.h"
 #include "support/sevensegment.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
@@ -42,14 +43,14 @@ bool shown(const TfmMainQuandor& w, const QWidget* widget) {
 }
 
 // The names of the state elements that are on: enabled items and buttons, check marks (with
-// "✓"), shown components, the running timer and play.playing.
+// "✓"), shown components, the running timer and whether a play runs.
 QStringList stateOf(const TfmMainQuandor& w) {
     QStringList on;
     const auto add = [&on](bool isOn, const char* name) {
         if (isOn)
             on << QString::fromUtf8(name);
     };
-    add(w.play.playing, "play.playing");
+    add(w.game().playing(), "playing");
     add(w.mnuStageEdit->isEnabled(), "mnuStageEdit");
     add(w.mnuStageEdit->isChecked(), "mnuStageEdit✓");
     add(w.mnuStageDataOpen->isEnabled(), "mnuStageDataOpen");
@@ -82,31 +83,30 @@ QStringList sorted(QStringList list) {
 
 const QStringList Idle{"mnuStageEdit",       "mnuStart", "btnStart", "mnuExit",
                        "mnuSearchforHelpOn", "mnuAbout", "pnlMain"};
-const QStringList Playing{"play.playing", "mnuPause",  "btnPause",           "mnuGiveUp",
-                          "btnGiveUp",    "mnuExit",   "mnuSearchforHelpOn", "mnuAbout",
-                          "lblTitle1",    "lblTitle2", "lblTitle3",          "pnlPlay",
-                          "pnlMain",      "timSecond"};
-const QStringList Paused{"play.playing", "mnuPause",           "btnPause", "mnuPause✓",
-                         "mnuExit",      "mnuSearchforHelpOn", "mnuAbout", "lblTitle1",
-                         "lblTitle2",    "lblTitle3",          "pnlPlay"};
+const QStringList Playing{
+    "playing",  "mnuPause",  "btnPause",  "mnuGiveUp", "btnGiveUp", "mnuExit", "mnuSearchforHelpOn",
+    "mnuAbout", "lblTitle1", "lblTitle2", "lblTitle3", "pnlPlay",   "pnlMain", "timSecond"};
+const QStringList Paused{"playing",   "mnuPause",           "btnPause", "mnuPause✓",
+                         "mnuExit",   "mnuSearchforHelpOn", "mnuAbout", "lblTitle1",
+                         "lblTitle2", "lblTitle3",          "pnlPlay"};
 
 const QStringList Editor{"mnuStageEdit", "mnuStageEdit✓", "mnuStageDataOpen", "mnuStageDataSave",
                          "mnuStart",     "btnStart",      "mnuExit",          "mnuSearchforHelpOn",
                          "mnuAbout",     "lblTitle2",     "lblTitle3",        "updSecond",
                          "updCount",     "pnlPlay",       "pnlMain"};
-const QStringList TestPlay{"play.playing", "mnuStageEdit✓", "mnuPause",  "btnPause",
-                           "mnuGiveUp",    "btnGiveUp",     "mnuExit",   "mnuSearchforHelpOn",
-                           "mnuAbout",     "lblTitle2",     "lblTitle3", "pnlPlay",
-                           "pnlMain",      "timSecond"};
+const QStringList TestPlay{"playing",   "mnuStageEdit✓", "mnuPause",  "btnPause",
+                           "mnuGiveUp", "btnGiveUp",     "mnuExit",   "mnuSearchforHelpOn",
+                           "mnuAbout",  "lblTitle2",     "lblTitle3", "pnlPlay",
+                           "pnlMain",   "timSecond"};
 const QStringList TestPlayPaused{
-    "play.playing",       "mnuStageEdit✓", "mnuPause",  "btnPause",  "mnuPause✓", "mnuExit",
-    "mnuSearchforHelpOn", "mnuAbout",      "lblTitle2", "lblTitle3", "pnlPlay"};
+    "playing", "mnuStageEdit✓",      "mnuPause", "btnPause",  "mnuPause✓",
+    "mnuExit", "mnuSearchforHelpOn", "mnuAbout", "lblTitle2", "lblTitle3",
+    "pnlPlay"};
 
 // In the editor: a stage that passes the checks before a test play.
 void editPlayableStage(TfmMainQuandor& w) {
-    w.play.stage.board = boardFrom({"", "", "", "", "", "...*.*", "", "....*"});
-    w.play.stage.moveLimit = 5;
-    w.play.stage.timeLimit = 60;
+    w.ShowEditor(quandor::stageLine(
+        {16, 20, {0, 0}, 5, 60, boardFrom({"", "", "", "", "", "...*.*", "", "....*"})}));
 }
 
 // The pixels of the three digits at (x, y) of the score picture.
@@ -162,23 +162,23 @@ private slots:
         }
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.mnuStartClick();
-        w.play.reachedStageNo = 2; // as after clearing two stages of the program's file
+        reachStage(w, 2, false); // two stages of the program's file cleared, the third on
         w.HandStageFile(own);
-        QCOMPARE(w.play.stage.timeLimit, 30); // the play goes on
+        QVERIFY(w.game().playing()); // the play goes on
+        QCOMPARE(w.game().play()->stage().timeLimit, 999);
         QCOMPARE(w.NextStageFile(), own);
         QCOMPARE(QFile::decodeName(w.StageFilePath().c_str()), programStageFile());
         w.mnuGiveUpClick();
 
         w.mnuStartClick(); // asks no stage number: nothing of the new file has been reached
         QCOMPARE(w.StageFilePath(), own);
-        QCOMPARE(w.play.reachedStageNo, 0);
-        QCOMPARE(w.play.stageNo, 0);
-        QCOMPARE(w.play.stage.timeLimit, 77);
-        QCOMPARE(w.play.stages.size(), std::size_t(1));
+        QCOMPARE(w.game().reachedStageNo(), 0);
+        QCOMPARE(w.game().stageNo(), 0);
+        QCOMPARE(w.game().play()->stage().timeLimit, 77);
+        QCOMPARE(w.game().stageList().size(), std::size_t(1));
         w.mnuGiveUpClick();
         w.mnuStartClick(); // and goes on reading it
-        QCOMPARE(w.play.stage.timeLimit, 77);
+        QCOMPARE(w.game().play()->stage().timeLimit, 77);
     }
 
     void windowStartsIdle() {
@@ -199,10 +199,10 @@ private slots:
         seam.log.clear();
         w.mnuStartClick();
         QCOMPARE(seam.log, QStringList({"repaint", "banner ステージ 1 スタート!!", "wait 1000"}));
-        QCOMPARE(w.play.stageNo, 0);
+        QCOMPARE(w.game().stageNo(), 0);
         QCOMPARE(w.lblMessageF->text(), QString());
         QCOMPARE(w.lblMessageB->text(), QString());
-        QCOMPARE(w.play.startTime, seam.clock);
+        QCOMPARE(w.game().clockStart(), seam.clock);
         QCOMPARE(sorted(stateOf(w)), sorted(Playing));
     }
 
@@ -211,7 +211,7 @@ private slots:
     void chosenStageStartsWithBlankBanner() {
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.play.reachedStageNo = 3;
+        reachStage(w, 3);
         noteBanners(seam, w);
         seam.log.clear();
         ModalSequence answers([](QWidget* modal) {
@@ -223,7 +223,7 @@ private slots:
         w.mnuStartClick();
         QCOMPARE(seam.log, QStringList({"beep", "repaint", "banner ", "wait 200", "repaint",
                                         "banner ステージ 3 スタート!!", "wait 1000"}));
-        QCOMPARE(w.play.stageNo, 2);
+        QCOMPARE(w.game().stageNo(), 2);
         using sevensegment::Blank;
         using sevensegment::digitsArea;
         QCOMPARE(scoreDigits(w, 110, 8), digitsArea({Blank, Blank, 3}));
@@ -258,8 +258,6 @@ private slots:
         QCOMPARE(w.lblMessageF->text(), QString());
         QCOMPARE(w.lblMessageB->text(), QString());
         QCOMPARE(w.stbPanel0->text(), QString());
-        QCOMPARE(w.play.stage.rows, 16);
-        QCOMPARE(w.play.stage.cols, 20);
         QCOMPARE(w.pnlMain->size(), QSize(484, 388));
     }
 
@@ -360,7 +358,8 @@ private slots:
         QVERIFY(writeProgramStageFile(stages));
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.play.reachedStageNo = reached;
+        reachStage(w, reached);
+        seam.log.clear();
         QStringList boxes;
         ModalSequence answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QInputDialog*>(modal)) {
@@ -412,7 +411,7 @@ private slots:
         TfmMainQuandor w(seam);
         hitWhilePaused(seam, w);
         QVERIFY(seam.log.contains(QStringLiteral("banner ステージ 2 スタート!!")));
-        QCOMPARE(w.play.stageNo, 1);
+        QCOMPARE(w.game().stageNo(), 1);
         QStringList expected = Paused;
         expected << QStringLiteral("pnlMain") << QStringLiteral("timSecond");
         QCOMPARE(sorted(stateOf(w)), sorted(expected));
@@ -445,8 +444,8 @@ private slots:
         QFETCH(int, startedStageNo);
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.play.reachedStageNo = reached;
-        w.play.stages = {"untouched"};
+        reachStage(w, reached);
+        const std::vector<std::string> untouched = w.game().stageList();
         seam.log.clear();
 
         // One line per showing: beeps so far, caption, prompt, buttons, length limit, whether
@@ -485,10 +484,10 @@ private slots:
         QCOMPARE(seam.log.count(QStringLiteral("beep")), entries.size());
         if (startedStageNo < 0) {
             QCOMPARE(sorted(stateOf(w)), sorted(Idle));
-            QCOMPARE(w.play.stages, std::vector<std::string>{"untouched"});
+            QCOMPARE(w.game().stageList(), untouched);
         } else {
-            QVERIFY(w.play.playing);
-            QCOMPARE(w.play.stageNo, startedStageNo);
+            QVERIFY(w.game().playing());
+            QCOMPARE(w.game().stageNo(), startedStageNo);
         }
     }
 

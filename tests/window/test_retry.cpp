@@ -21,9 +21,8 @@ const std::vector<std::string> ThreeStages(3, clearOrDeadEnd(1));
 
 // In the editor: a stage that passes the checks before a test play.
 void editPlayableStage(TfmMainQuandor& w) {
-    w.play.stage.board = boardFrom({"", "", "", "", "", "...*.*", "", "....*"});
-    w.play.stage.moveLimit = 5;
-    w.play.stage.timeLimit = 60;
+    w.ShowEditor(quandor::stageLine(
+        {16, 20, {0, 0}, 5, 60, boardFrom({"", "", "", "", "", "...*.*", "", "....*"})}));
 }
 
 void pressRetry(Play& play) {
@@ -35,12 +34,13 @@ void pressRetry(Play& play) {
 void verifyAtStart(const TfmMainQuandor& w, const std::string& line) {
     quandor::Stage fresh;
     QVERIFY(quandor::parseStageLine(line, fresh));
-    QCOMPARE(w.play.stage.board, fresh.board);
-    QCOMPARE(w.play.player, fresh.player);
-    QCOMPARE(w.play.direction, quandor::DirDown);
-    QCOMPARE(w.play.moveCount, 0);
-    QVERIFY(w.memCountList.lines().isEmpty());
-    QVERIFY(w.play.playing);
+    const quandor::Play& play = *w.game().play();
+    QCOMPARE(play.stage().board, fresh.board);
+    QCOMPARE(play.player(), fresh.player);
+    QCOMPARE(play.direction(), quandor::DirDown);
+    QCOMPARE(play.moveCount(), 0);
+    QVERIFY(w.SolutionList().isEmpty());
+    QVERIFY(w.game().playing());
     QVERIFY(w.timSecond->isActive());
     QVERIFY(!w.mnuStart->isEnabled());
     QVERIFY(w.mnuGiveUp->isEnabled());
@@ -72,7 +72,7 @@ private slots:
         QFETCH(QString, banner);
         Play play(ThreeStages);
         play.keys({Qt::Key_Space});
-        QCOMPARE(play.w.play.stageNo, 1);
+        QCOMPARE(play.w.game().stageNo(), 1);
         if (ending == QLatin1String("give up")) {
             play.w.mnuGiveUpClick();
         } else if (ending == QLatin1String("dead end")) {
@@ -82,7 +82,7 @@ private slots:
             play.w.timSecondTimer();
         }
         QCOMPARE(play.banners.last(), banner);
-        QVERIFY(!play.w.play.playing);
+        QVERIFY(!play.w.game().playing());
         QVERIFY(play.w.mnuRetry->isEnabled());
 
         play.banners.clear();
@@ -95,9 +95,9 @@ private slots:
         QCOMPARE(play.banners, QStringList({"ステージ 2 スタート!!|1000"}));
         const qsizetype blank = play.seam.log.indexOf(QStringLiteral("wait 200"));
         QVERIFY(blank >= 0 && blank < play.seam.log.indexOf(QStringLiteral("wait 1000")));
-        QCOMPARE(play.w.play.stageNo, 1);
-        QCOMPARE(play.w.play.startTime, play.seam.clock);
-        QCOMPARE(play.w.play.elapsed, 0);
+        QCOMPARE(play.w.game().stageNo(), 1);
+        QCOMPARE(play.w.game().clockStart(), play.seam.clock);
+        QCOMPARE(play.w.game().elapsed(), 0);
         verifyAtStart(play.w, ThreeStages[1]);
         QVERIFY(play.w.lblTitle1->isVisible());
     }
@@ -107,15 +107,15 @@ private slots:
         const std::string line = clearOrDeadEnd(3);
         Play play({line});
         play.keys({Qt::Key_Left, Qt::Key_Space, Qt::Key_Right}); // a break, then a step
-        QCOMPARE(play.w.play.moveCount, 1);
+        QCOMPARE(play.w.game().play()->moveCount(), 1);
         play.seam.clock += 5'000;
         play.w.timSecondTimer();
-        QCOMPARE(play.w.play.elapsed, 5);
+        QCOMPARE(play.w.game().elapsed(), 5);
 
         pressRetry(play);
         QCOMPARE(play.banners, QStringList({"ステージ 1 スタート!!|1000"}));
-        QCOMPARE(play.w.play.startTime, play.seam.clock);
-        QCOMPARE(play.w.play.elapsed, 0);
+        QCOMPARE(play.w.game().clockStart(), play.seam.clock);
+        QCOMPARE(play.w.game().elapsed(), 0);
         verifyAtStart(play.w, line);
     }
 
@@ -125,7 +125,7 @@ private slots:
         play.w.mnuStageEditClick();
         editPlayableStage(play.w);
         play.w.mnuStartClick();
-        const std::string tested = play.w.play.stages.front();
+        const std::string tested = play.w.game().stageList().front();
         play.banners.clear();
         play.keys({Qt::Key_Right});
         pressRetry(play);
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(play.banners, QStringList({"テストプレイスタート!!|1000", "ギブアップ!!|500",
                                             "テストプレイスタート!!|1000"}));
         verifyAtStart(play.w, tested);
-        QCOMPARE(play.w.play.stages, std::vector<std::string>{tested});
+        QCOMPARE(play.w.game().stageList(), std::vector<std::string>{tested});
     }
 
     void enabledWhereThereIsAStage_data() {

@@ -106,13 +106,12 @@ int childMain(int argc, char* argv[]) {
     }
     if (argc != 3)
         return 2;
-    w.play.stages = {Stage};
     QString box;
     const ModalSequence answer([&box](QWidget* modal) {
         if (auto* message = qobject_cast<QMessageBox*>(modal))
             box = message->windowTitle() + '|' + message->text();
     });
-    const bool saved = w.SaveStageFile(QString::fromLocal8Bit(argv[2]));
+    const bool saved = w.SaveStageFile(QString::fromLocal8Bit(argv[2]), {Stage});
     std::fputs(saved ? "saved" : qPrintable(box), stdout);
     return 0;
 }
@@ -262,7 +261,6 @@ private slots:
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         FakeSeam seam;
         TfmMainQuandor w(seam);
-        w.play.stages.push_back(Stage);
         QString box;
         const ModalSequence answer([&box](QWidget* modal) {
             if (auto* message = qobject_cast<QMessageBox*>(modal)) {
@@ -270,7 +268,7 @@ private slots:
                 message->accept();
             }
         });
-        QVERIFY(!w.SaveStageFile(pipe));
+        QVERIFY(!w.SaveStageFile(pipe, {Stage}));
         QCOMPARE(box, QStringLiteral("ステージデータを保存する事が出来ません。\n%1\n"
                                      "通常のファイルではありません。")
                           .arg(pipe));

@@ -106,8 +106,8 @@ void TestStagePack::openAnyStageAndSaveItBackInItsPlace() {
                           QStringLiteral("ステージ 2　10×12ﾏｽ　制限手数 12　制限時間 60"),
                           QStringLiteral("ステージ 3　形式に誤りがあります")}));
     QVERIFY(open.boxes.isEmpty());
-    QCOMPARE(e.w.play.stage.moveLimit, 12);
-    QCOMPARE(e.w.play.stage.cols, 12);
+    QCOMPARE(e.w.edited.moveLimit, 12);
+    QCOMPARE(e.w.edited.cols, 12);
     QVERIFY(e.w.mnuPackReplace->isEnabled());
 
     e.w.SetLimit(quandor::EditKind::MoveLimit, 20);
@@ -118,8 +118,8 @@ void TestStagePack::openAnyStageAndSaveItBackInItsPlace() {
     QCOMPARE(after.size(), std::size_t{3});
     QCOMPARE(after[0], stageWith(11));
     QCOMPARE(after[1], stageWith(20, 10, 12));
-    // The edited stage alone is the stage list, as after Save.
-    QCOMPARE(e.w.play.stages, Lines{stageWith(20, 10, 12)});
+    // The edited stage as it was written.
+    QCOMPARE(quandor::stageLine(e.w.edited), stageWith(20, 10, 12));
 
     // Switching the editor off and on forgets the pack.
     e.w.mnuStageEdit->trigger();
@@ -210,9 +210,9 @@ void TestStagePack::aThreeStagePackMadeFromNothingPlays() {
 
     e.w.mnuStageEdit->trigger();
     e.w.mnuStartClick();
-    QVERIFY(e.w.play.playing);
-    QCOMPARE(e.w.play.stages.size(), std::size_t{3});
-    QCOMPARE(e.w.play.stage.moveLimit, 3);
+    QVERIFY(e.w.game().playing());
+    QCOMPARE(e.w.game().stageList().size(), std::size_t{3});
+    QCOMPARE(e.w.game().play()->stage().moveLimit, 3);
     e.w.mnuGiveUpClick();
     QFile::remove(path);
 }
