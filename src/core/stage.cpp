@@ -6,8 +6,14 @@
 
 namespace quandor {
 
+namespace {
+
+constexpr std::string_view Marks = ".#*3"; // in the order of their values, 3 standing for 3
+constexpr char PlayerMark = '@';
+
+} // namespace
+
 BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows) {
-    constexpr std::string_view marks = ".#*3"; // in the order of their values, 3 standing for 3
     BoardDrawing drawing;
     Stage& stage = drawing.stage;
     stage.rows = static_cast<int>(rows.size());
@@ -17,8 +23,8 @@ BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows) {
         drawing.even = drawing.even && static_cast<int>(row.size()) == stage.cols;
         for (int x = 0; x < static_cast<int>(row.size()); ++x) {
             const char mark = row[static_cast<std::size_t>(x)];
-            const auto value = marks.find(mark);
-            if (mark == '@') {
+            const auto value = Marks.find(mark);
+            if (mark == PlayerMark) {
                 ++drawing.players;
                 stage.player = {x, y};
             } else if (value == std::string_view::npos) {
@@ -30,6 +36,24 @@ BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows) {
         }
     }
     return drawing;
+}
+
+std::vector<std::string> drawBoard(const Stage& stage) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < stage.rows; ++y) {
+        std::string row;
+        for (int x = 0; x < stage.cols; ++x) {
+            const int value = stage.board[y][x];
+            if (Cell{x, y} == stage.player)
+                row += PlayerMark;
+            else
+                row += value >= CellEmpty && value < static_cast<int>(Marks.size())
+                           ? Marks[static_cast<std::size_t>(value)]
+                           : Marks.back();
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 void clearOutside(Stage& stage) {

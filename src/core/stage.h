@@ -37,6 +37,10 @@ struct BoardDrawing {
 
 BoardDrawing readBoardDrawing(const std::vector<std::string_view>& rows);
 
+// The stage's rows drawn as readBoardDrawing reads them: the player's cell as '@' whatever it
+// holds, any value other than 0 to 3 as '3', an obstacle like it.
+std::vector<std::string> drawBoard(const Stage& stage);
+
 // Empties every cell of the board outside the stage's rows and columns.
 void clearOutside(Stage& stage);
 

@@ -1,6 +1,7 @@
 // quandor-stages: looks into stage files with the game's own reader and rules, solves their
 // stages and builds a stage file from its readable source.
 #include "core/difficulty.h"
+#include "core/generator.h"
 #include "core/play.h"
 #include "core/solver.h"
 #include "core/stage.h"
@@ -9,6 +10,7 @@
 #include "core/stageline.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -46,6 +49,12 @@ commands:
                           as separate arguments or runs such as LLUH; print each solution line and
                           whether the stage was cleared. The time limit does not apply: no clock
                           runs
+  generate [--rows R] [--cols C] [--blocks B] [--fewest F] [--spare S]
+           [--difficulty MIN-MAX] [--seed N] [--count N]
+                          write N new stages (1 when not given) as stage source: boards of R x C
+                          cells (10 x 12) with B grey blocks (20) and three diamonds, each cleared
+                          in exactly F fewest moves (6) with a move limit S more (1 or 2; 1), of a
+                          difficulty from MIN to MAX (any), made from the seeds N, N + 1 ... (1)
   build SOURCE OUT        write the stages of a readable stage source as the stage file OUT,
                           and their names and hints as the hint file beside it (OUT with the
                           extension .hints)
@@ -538,6 +547,111 @@ int build(const std::string& sourcePath, const std::string& outPath) {
     return 0;
 }
 
+/* ---- generate */
+
+struct GenerateOptions {
+    StageRequest request;
+    int count = 1;
+};
+
+// A whole number from lowest to highest; nothing when the text is not one.
+std::optional<long long> wholeNumber(const std::string& text, long long lowest, long long highest) {
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || errno != 0 || number < lowest || number > highest)
+        return std::nullopt;
+    return number;
+}
+
+// "MIN-MAX", two figures of 0 or more, MIN not above MAX.
+bool readRange(const std::string& text, StageRequest& request) {
+    char* end = nullptr;
+    request.minDifficulty = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '-')
+        return false;
+    const char* max = end + 1;
+    request.maxDifficulty = std::strtod(max, &end);
+    return end != max && *end == '\0' && request.minDifficulty >= 0 &&
+           request.minDifficulty <= request.maxDifficulty && request.maxDifficulty < 1e9;
+}
+
+// The options after generate; nothing when they are wrong or ask for what cannot be.
+std::optional<GenerateOptions> generateOptions(const std::vector<std::string>& args) {
+    GenerateOptions options;
+    StageRequest& request = options.request;
+    const std::pair<const char*, int*> counts[] = {
+        {"--rows", &request.rows},         {"--cols", &request.cols},
+        {"--blocks", &request.greyBlocks}, {"--fewest", &request.fewest},
+        {"--spare", &request.spare},       {"--count", &options.count},
+    };
+    std::vector<std::string> seen;
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        if (i + 1 == args.size() || std::find(seen.begin(), seen.end(), name) != seen.end())
+            return std::nullopt;
+        seen.push_back(name);
+        const std::string& value = args[i + 1];
+        const auto* count = std::find_if(std::begin(counts), std::end(counts),
+                                         [&name](const auto& c) { return name == c.first; });
+        if (count != std::end(counts)) {
+            const auto number = wholeNumber(value, 0, 1000);
+            if (!number)
+                return std::nullopt;
+            *count->second = static_cast<int>(*number);
+        } else if (name == "--seed") {
+            const auto seed = wholeNumber(value, 0, std::numeric_limits<long long>::max());
+            if (!seed)
+                return std::nullopt;
+            request.seed = static_cast<std::uint64_t>(*seed);
+        } else if (name != "--difficulty" || !readRange(value, request)) {
+            return std::nullopt;
+        }
+    }
+    if (options.count < 1 || !validRequest(request))
+        return std::nullopt;
+    return options;
+}
+
+// Writes the stage as build reads it: a line with the command that makes it again (and its
+// difficulty when it was rated), a blank line so that the line is no hint, the header and the rows.
+void writeSourceStage(const GeneratedStage& made, const StageRequest& request) {
+    std::cout << "; quandor-stages generate --rows " << request.rows << " --cols " << request.cols
+              << " --blocks " << request.greyBlocks << " --fewest " << request.fewest << " --spare "
+              << request.spare;
+    if (request.narrowed())
+        std::cout << " --difficulty " << request.minDifficulty << '-' << request.maxDifficulty;
+    std::cout << " --seed " << request.seed;
+    if (made.difficulty)
+        std::cout << ": difficulty " << std::fixed << std::setprecision(1)
+                  << made.difficulty->figure;
+    std::cout.unsetf(std::ios::fixed);
+    const Stage& stage = made.stage;
+    std::cout << "\n\nstage " << std::quoted("自動生成 " + std::to_string(request.seed))
+              << " moves " << stage.moveLimit << " time " << stage.timeLimit << '\n';
+    for (const std::string& row : drawBoard(stage))
+        std::cout << row << '\n';
+}
+
+int generate(const GenerateOptions& options) {
+    int failures = 0;
+    for (int i = 0; i < options.count; ++i) {
+        StageRequest request = options.request;
+        request.seed += static_cast<std::uint64_t>(i);
+        const auto made = generateStage(request);
+        if (!made) {
+            std::cerr << "quandor-stages: no stage from seed " << request.seed
+                      << " met the request\n";
+            ++failures;
+            continue;
+        }
+        if (i > 0)
+            std::cout << '\n';
+        writeSourceStage(*made, request);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -575,6 +689,16 @@ int main(int argc, char* argv[]) {
         if (!readStages(args[1], options->number, lines))
             return 1;
         return playOne(options->number, lines, options->keys) ? 0 : 1;
+    }
+    if (command == "generate") {
+        const auto options = generateOptions(args);
+        if (!options)
+            return usageError("generate takes --rows 3-16, --cols 3-20, --blocks B (at most the "
+                              "cells less 4), --fewest 1-" +
+                              std::to_string(MostFewestAsked) +
+                              ", --spare 1-2, --difficulty MIN-MAX, --seed N and --count N, each "
+                              "at most once");
+        return generate(*options);
     }
     if (command == "build") {
         if (args.size() != 3)

@@ -357,6 +357,67 @@ private slots:
         QCOMPARE(run({QStringLiteral("rate"), path, QStringLiteral("--stage")}).exitCode, 2);
     }
 
+    // What generate writes, build takes; the stages need the fewest moves asked, with the spare
+    // moves asked; the same seeds write the same stages again.
+    void generateWritesSourceThatBuildTakes() {
+        const QStringList args{QStringLiteral("generate"),
+                               "--rows",
+                               "6",
+                               "--cols",
+                               "7",
+                               "--blocks",
+                               "5",
+                               "--fewest",
+                               "2",
+                               "--spare",
+                               "2",
+                               "--seed",
+                               "40",
+                               "--count",
+                               "3"};
+        const Run generate = run(args);
+        QCOMPARE(generate.exitCode, 0);
+        QCOMPARE(run(args).out, generate.out);
+        QVERIFY2(generate.out.startsWith("; quandor-stages generate --rows 6 --cols 7 --blocks 5 "
+                                         "--fewest 2 --spare 2 --seed 40\n\nstage \"自動生成 40\""),
+                 qPrintable(generate.out));
+
+        const QString out = dir.filePath(QStringLiteral("generated.sdt"));
+        QCOMPARE(run({QStringLiteral("build"), sourceOf(generate.out.toStdString()), out}).exitCode,
+                 0);
+        const Run check = run({QStringLiteral("check"), QStringLiteral("--solve"), out});
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(check.out.count(QStringLiteral("ok, cleared in 2 of 4 moves (2 to spare)")), 3);
+        const std::vector<StageHint> hints = readHintFile(hintFilePath(out.toStdString()));
+        QCOMPARE(hints.size(), std::size_t{3});
+        QCOMPARE(hints[2], (StageHint{"自動生成 42", ""}));
+    }
+
+    void generateRefusesWhatCannotBe_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("too few rows") << QStringList{"--rows", "2"};
+        QTest::newRow("too many blocks")
+            << QStringList{"--rows", "3", "--cols", "3", "--blocks", "6"};
+        QTest::newRow("no fewest moves") << QStringList{"--fewest", "0"};
+        QTest::newRow("three to spare") << QStringList{"--spare", "3"};
+        QTest::newRow("a range upside down") << QStringList{"--difficulty", "9-3"};
+        QTest::newRow("a range without its end") << QStringList{"--difficulty", "3-"};
+        QTest::newRow("no stages") << QStringList{"--count", "0"};
+        QTest::newRow("a seed below 0") << QStringList{"--seed", "-1"};
+        QTest::newRow("an option twice") << QStringList{"--rows", "5", "--rows", "6"};
+        QTest::newRow("an option without value") << QStringList{"--cols"};
+        QTest::newRow("an unknown option") << QStringList{"--size", "5"};
+    }
+
+    void generateRefusesWhatCannotBe() {
+        QFETCH(QStringList, args);
+        const Run generate = run(QStringList{QStringLiteral("generate")} + args);
+        QCOMPARE(generate.exitCode, 2);
+        QVERIFY(generate.out.isEmpty());
+        QVERIFY2(generate.err.startsWith("quandor-stages: generate takes"),
+                 qPrintable(generate.err));
+    }
+
     void solveGivesUpAfterMaxSeconds() {
         const QString path = fileOf({stageLine(endlesssearch::stage())}, "endless.sdt");
         const Run solve = run({QStringLiteral("solve"), path, QStringLiteral("--max-seconds"),
