@@ -50,8 +50,8 @@ commands:
                           whether the stage was cleared. The time limit does not apply: no clock
                           runs
   generate [--rows R] [--cols C] [--blocks B] [--fewest F] [--spare S]
-           [--difficulty MIN-MAX] [--seed N] [--count N]
-                          write N new stages (1 when not given) as stage source: boards of R x C
+           [--difficulty MIN-MAX] [--seed N] [--count K]
+                          write K new stages (1 when not given) as stage source: boards of R x C
                           cells (10 x 12) with B grey blocks (20) and three diamonds, each cleared
                           in exactly F fewest moves (6) with a move limit S more (1 or 2; 1), of a
                           difficulty from MIN to MAX (any), made from the seeds N, N + 1 ... (1)
@@ -696,7 +696,7 @@ int main(int argc, char* argv[]) {
             return usageError("generate takes --rows 3-16, --cols 3-20, --blocks B (at most the "
                               "cells less 4), --fewest 1-" +
                               std::to_string(MostFewestAsked) +
-                              ", --spare 1-2, --difficulty MIN-MAX, --seed N and --count N, each "
+                              ", --spare 1-2, --difficulty MIN-MAX, --seed N and --count K, each "
                               "at most once");
         return generate(*options);
     }
