@@ -1,7 +1,9 @@
 #include "core/stagefile.h"
 
+#include "core/regularfile.h"
 #include "core/stageline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -84,23 +86,13 @@ std::optional<Record> lineToRecord(std::string_view line) {
 
 bool readStageFile(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
-    // Looked at before the open: a device may never end, and opening a named pipe blocks until
-    // someone writes to it.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const auto bytes = readRegularFile(path, MaxStageFileSize);
+    if (!bytes || bytes->size() > MaxStageFileSize)
         return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > MaxStageFileSize)
-        return false;
-    const File file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return false;
-    lines.reserve(size / RecordSize);
+    lines.reserve(bytes->size() / RecordSize);
     Record record;
-    while (std::fread(record.data(), 1, record.size(), file.get()) == record.size()) {
-        // A file that grows while it is read stops at the limit all the same.
-        if (lines.size() == MaxStageFileSize / RecordSize)
-            return false;
+    for (std::size_t at = 0; at + RecordSize <= bytes->size(); at += RecordSize) {
+        std::copy_n(bytes->begin() + static_cast<std::ptrdiff_t>(at), RecordSize, record.begin());
         lines.push_back(recordToLine(record));
     }
     return true;

@@ -1,15 +1,19 @@
-// The binary stage file: records to lines and back, and whole files.
+// The binary stage file: records to lines and back, and whole files; its readers, and the hint
+// file's, against a path swapped for a pipe.
 #include "core/stagefile.h"
+#include "core/stagehints.h"
 #include "core/stageline.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace quandor;
@@ -176,6 +180,57 @@ private slots:
         }
         QCOMPARE(reading.get(), read);
         QCOMPARE(lines.size(), read ? MaxStageFileSize / RecordSize : 0);
+    }
+
+    // A path that turns into a named pipe between any look at it and the open, over and over
+    // while the reader runs, never makes the stage or the hint reader wait: each read gives the
+    // file's contents or refuses the pipe.
+    void readersNeverWaitOnAPipeSwappedIn_data() {
+        QTest::addColumn<bool>("hints");
+        QTest::newRow("stage file") << false;
+        QTest::newRow("hint file") << true;
+    }
+    void readersNeverWaitOnAPipeSwappedIn() {
+        QFETCH(bool, hints);
+        namespace fs = std::filesystem;
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("quandor.in")).toStdString();
+        const std::string file = writeFile(dir, "file",
+                                           hints ? encodeHints({{"First", "Hit it."}})
+                                                 : bytesOf(recordOf({5, 6, 1, 1, 0, 10, 0, 60})));
+        const std::string pipe = dir.filePath(QStringLiteral("pipe")).toStdString();
+        QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+        const fs::path link = dir.filePath(QStringLiteral("link")).toStdString();
+        fs::create_symlink(file, path);
+
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            std::error_code error;
+            for (bool toPipe = true; !stop; toPipe = !toPipe) {
+                fs::remove(link, error);
+                fs::create_symlink(toPipe ? pipe : file, link, error);
+                fs::rename(link, path, error);
+            }
+        });
+        auto reading = std::async(std::launch::async, [&] {
+            int good = 0;
+            for (int i = 0; i < 20000 && !stop; ++i) {
+                std::vector<std::string> lines;
+                if (hints ? readHintFile(path).size() == 1
+                          : readStageFile(path, lines) && lines.size() == 1)
+                    ++good;
+            }
+            return good;
+        });
+        const bool returned =
+            reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        stop = true;
+        swapper.join();
+        // Blocked in open() of the pipe: a writer that closes at once lets the reader go on.
+        while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        QVERIFY2(returned, "a reader waited on the pipe");
+        QVERIFY(reading.get() > 0);
     }
 
     void tooWideHeaderValueIsRefusedAndLeavesOtherStagesAlone_data() {
