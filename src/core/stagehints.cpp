@@ -1,5 +1,6 @@
 #include "core/stagehints.h"
 
+#include "core/regularfile.h"
 #include "core/stagefile.h"
 
 #include <algorithm>
@@ -63,6 +64,29 @@ bool isCleanText(std::string_view text) {
     return true;
 }
 
+// The marks and embeddings that show a text in another order than it is stored.
+bool isDirectionControl(char32_t code) {
+    return code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+// A clean text without its direction controls, cut after limit characters with an ellipsis.
+std::string shownText(std::string_view text, std::size_t limit) {
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        if (isDirectionControl(*nextCodePoint(text, at)))
+            continue;
+        if (characters++ == limit) {
+            shown += "\xE2\x80\xA6";
+            break;
+        }
+        shown += text.substr(start, at - start);
+    }
+    return shown;
+}
+
 // The one-line form of a text: a control character (a tab, a line break) becomes a space.
 std::string oneLine(std::string_view text) {
     std::string result(text);
@@ -99,6 +123,8 @@ std::string encodeHints(const std::vector<StageHint>& hints) {
 std::vector<StageHint> parseHints(std::string_view text) {
     std::vector<StageHint> hints;
     std::vector<bool> given;
+    if (text.starts_with("\xEF\xBB\xBF")) // a byte-order mark, as some editors write
+        text.remove_prefix(3);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -124,31 +150,22 @@ std::vector<StageHint> parseHints(std::string_view text) {
             hints.resize(*index + 1);
             given.resize(*index + 1);
         }
-        hints[*index] = {std::string(name), std::string(hint)};
+        hints[*index] = {shownText(name, MaxHintName), shownText(hint, MaxHintText)};
         given[*index] = true;
     }
     return hints;
 }
 
 std::vector<StageHint> readHintFile(const std::string& path) {
-    // Looked at before the open, like a stage file: a device may never end, and opening a named
-    // pipe blocks until someone writes to it.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::optional<std::string> text = readRegularFile(path, MaxHintFileSize);
+    if (!text)
         return {};
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return {};
-    std::ifstream file(path, std::ios::binary);
-    std::string text(std::min<std::uintmax_t>(size, MaxHintFileSize + 1), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > MaxHintFileSize) {
+    if (text->size() > MaxHintFileSize) {
         // Cut to the last whole line, so that no text is read half.
-        text.resize(MaxHintFileSize);
-        text.resize(text.rfind('\n') + 1);
+        text->resize(MaxHintFileSize);
+        text->resize(text->rfind('\n') + 1);
     }
-    return parseHints(text);
+    return parseHints(*text);
 }
 
 } // namespace quandor

@@ -102,6 +102,32 @@ private slots:
         QCOMPARE(summary(parseHints(text)), expected.join(QLatin1Char('\n')));
     }
 
+    // What the box shows is bounded and shows as stored: a byte-order mark does not spoil the
+    // first line, direction controls are dropped, and a name or a hint above its most characters
+    // is cut there (characters, not bytes: a Japanese one takes three).
+    void textsAreTidied_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("expected");
+        const QByteArray longName = QString(int(MaxHintName), QChar(0x30C0)).toUtf8();
+        const QByteArray longHint = QByteArray(int(MaxHintText), 'h');
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "1\tFirst\tHit it.\n")
+                                         << "1 First|Hit it.";
+        QTest::newRow("direction controls")
+            << QByteArray("1\tFi\xE2\x80\xAErst\xE2\x81\xA6\tHit\xE2\x80\x8F it.\xD8\x9C\n")
+            << "1 First|Hit it.";
+        QTest::newRow("longest texts") << "1\t" + longName + "\t" + longHint + "\n"
+                                       << "1 " + QString::fromUtf8(longName) + "|" + longHint;
+        QTest::newRow("texts one character too long")
+            << "1\t" + longName + "\xE3\x83\x80\t" + longHint + "h\n"
+            << "1 " + QString::fromUtf8(longName) + "…|" + longHint + "…";
+    }
+    void textsAreTidied() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        QCOMPARE(summary(parseHints(text.toStdString())), expected);
+    }
+
     void lineEndingsOfOtherSystemsAndALastLineWithoutOne() {
         QCOMPARE(summary(parseHints("1\tFirst\tHit it.\r\n3\tThird\tBreak out.")),
                  QStringLiteral("1 First|Hit it.\n3 Third|Break out."));

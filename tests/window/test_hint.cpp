@@ -109,6 +109,27 @@ private slots:
         QVERIFY(!play.w.game().hintUsed());
     }
 
+    // A hint file's longest texts, a name of a million bytes without a space included, give a
+    // box that fits on a small screen.
+    void hugeTextsGiveABoxThatFits() {
+        Play play;
+        {
+            QFile file(hintFile(play.w));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("1\t" + QByteArray(1'000'000, 'N') + "\t" +
+                       QByteArray(20'000, 'h').replace(7, 1, " ") + "\n");
+        }
+        play.start({OneSpace});
+        QSize size;
+        const ModalSequence answer([&size](QWidget* modal) {
+            size = modal->size();
+            qobject_cast<QMessageBox*>(modal)->accept();
+        });
+        play.w.mnuHintClick();
+        QVERIFY2(size.width() <= 800 && size.height() <= 600,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+
     // The second step names the hit to make next from where the player stands; a stage cleared
     // after it says so under its hits.
     void nextHitThenClear() {
