@@ -68,9 +68,11 @@ void TfmMainQuandor::mnuStartClick() {
         ShowStageStart(model.startTestPlay(edited));
         return;
     }
-    TakeHandedStageFile();
+    // A handed file is Start's once it has been read: one that cannot be read leaves the file
+    // played before, and the stages reached in it.
+    const bool handed = !FNextStageFile.empty();
     int number = 1;
-    if (model.reachedStageNo() > 0) {
+    if (!handed && model.reachedStageNo() > 0) {
         const auto chosen = askStageNumber(*this, seam);
         if (!chosen)
             return;
@@ -78,8 +80,11 @@ void TfmMainQuandor::mnuStartClick() {
     }
     lblTitle1->show();
     std::vector<std::string> stages;
-    if (!LoadStageFile(StageFilePath(), stages))
+    if (!LoadStageFile(handed ? FNextStageFile : StageFilePath(), stages)) {
+        FNextStageFile.clear();
         return;
+    }
+    TakeHandedStageFile();
     ShowStageStart(model.start(std::move(stages), number));
 }
 

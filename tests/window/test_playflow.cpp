@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <array>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
@@ -179,6 +180,32 @@ private slots:
         w.mnuGiveUpClick();
         w.mnuStartClick(); // and goes on reading it
         QCOMPARE(w.game().play()->stage().timeLimit, 77);
+    }
+
+    // A handed file that cannot be read, a named pipe among them, does not stay the stage file:
+    // after its message, the file played before is Start's again, with the stages reached in it.
+    void unreadableHandedFileGivesWayToTheOneBefore() {
+        QTemporaryDir dir;
+        const std::string pipe =
+            QFile::encodeName(dir.filePath(QStringLiteral("pipe.sdt"))).toStdString();
+        QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+        FakeSeam seam;
+        TfmMainQuandor w(seam);
+        reachStage(w, 2);
+        w.HandStageFile(pipe);
+        QStringList boxes;
+        {
+            const ModalSequence answers([&boxes](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                boxes << box->text();
+                box->accept();
+            });
+            w.mnuStartClick();
+        }
+        QCOMPARE(boxes, QStringList({"ステージデータを読み込む事が出来ません。"}));
+        QCOMPARE(QFile::decodeName(w.StageFilePath().c_str()), programStageFile());
+        QCOMPARE(w.game().reachedStageNo(), 2);
     }
 
     void windowStartsIdle() {
