@@ -249,14 +249,13 @@ void TestEditor::arrowsKeepThePlayerOnEmptyCellsOfTheParsedStage() {
     e.show(quandor::stageLine({10, 12, {0, 0}, 5, 60, small}));
 
     e.keys(Qt::Key_Right, 5);
-    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y),
-             quandor::Cell(2, 0)); // the block
+    QCOMPARE(e.w.edited.player, (quandor::Cell{2, 0})); // the block
     e.keys(Qt::Key_Down, 20);
-    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y), quandor::Cell(2, 9));
+    QCOMPARE(e.w.edited.player, (quandor::Cell{2, 9}));
     e.keys(Qt::Key_Right, 20);
-    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y), quandor::Cell(11, 9));
+    QCOMPARE(e.w.edited.player, (quandor::Cell{11, 9}));
     e.keys(Qt::Key_Up, 20);
-    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y), quandor::Cell(11, 0));
+    QCOMPARE(e.w.edited.player, (quandor::Cell{11, 0}));
     QCOMPARE(e.w.editFacing, quandor::DirUp);
 }
 
@@ -395,7 +394,7 @@ void TestEditor::testPlayReturnsToTheStoredStage() {
     e.w.mnuGiveUpClick();
     QVERIFY(!e.w.game().playing());
     QCOMPARE(e.w.edited.board, PlayableBoard);
-    QCOMPARE(quandor::Cell(e.w.edited.player.x, e.w.edited.player.y), quandor::Cell(1, 0));
+    QCOMPARE(e.w.edited.player, (quandor::Cell{1, 0}));
     QCOMPARE(e.w.editFacing, quandor::DirDown);
     QVERIFY(!e.w.updCount->isHidden());
     QVERIFY(e.w.mnuStageDataSave->isEnabled());

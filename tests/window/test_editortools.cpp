@@ -173,9 +173,9 @@ void TestEditorTools::sizeIsUsedByTheWholeEditor() {
     answerSize(QSize(10, 8));
     e.w.mnuStageSizeClick();
     QCOMPARE(e.w.pnlMain->size(), QSize(10 * CellSize + 4, 8 * CellSize + 4));
-    QCOMPARE(e.w.edited.player, quandor::Cell(9, 7));
+    QCOMPARE(e.w.edited.player, (quandor::Cell{9, 7}));
     e.keys(Qt::Key_Down, 3);
-    QCOMPARE(e.w.edited.player, quandor::Cell(9, 7));
+    QCOMPARE(e.w.edited.player, (quandor::Cell{9, 7}));
     QVERIFY(e.w.StoreEditedStage());
     QCOMPARE(quandor::stageLine(e.w.edited).substr(0, 14), std::string("08100709005060"));
     QCOMPARE(quandor::stageLine(e.w.edited).size(), std::size_t{14 + 80});

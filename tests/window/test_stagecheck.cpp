@@ -176,7 +176,7 @@ void TestStageCheck::theSearchIsHandedTheStageAsShown() {
     checking(e.w);
 
     QVERIFY(searched);
-    QCOMPARE(searched->player, quandor::Cell(5, 6));
+    QCOMPARE(searched->player, (quandor::Cell{5, 6}));
     QCOMPARE(searched->moveLimit, quandor::CheckMoveCap);
     QVERIFY(searched->board == fourMoveStage(3).board);
     QCOMPARE(seconds, 10.0);
@@ -224,7 +224,7 @@ void TestStageCheck::cancelStopsTheSearchAndShowsNothing() {
     QVERIFY(met.boxes.isEmpty());
     QVERIFY(!met.list);
     QVERIFY(e.w.edited.board == board);
-    QCOMPARE(e.w.edited.player, quandor::Cell(3, 6));
+    QCOMPARE(e.w.edited.player, (quandor::Cell{3, 6}));
 }
 
 void TestStageCheck::onlyInTheEditorBetweenPlays() {
