@@ -85,12 +85,9 @@ int dump(const std::string& path) {
 constexpr const char* FormatError = "the stage data has a format error";
 constexpr const char* PlayerOnOccupiedCell = "the player stands on an occupied cell";
 
-// The first reason why a stage line cannot be played, in the order the editor checks its stage,
-// or an empty text.
-std::string problemOf(const std::string& line) {
-    Stage stage;
-    if (!parseStageLine(line, stage))
-        return FormatError;
+// The first reason why a stage cannot be played, in the order the editor checks its stage, or an
+// empty text.
+std::string problemOf(const Stage& stage) {
     const auto problem = stageProblem(stage);
     if (!problem)
         return {};
@@ -113,6 +110,11 @@ std::string problemOf(const std::string& line) {
         return "no time limit";
     }
     return {};
+}
+
+std::string problemOf(const std::string& line) {
+    Stage stage;
+    return parseStageLine(line, stage) ? problemOf(stage) : FormatError;
 }
 
 // What the solver says of a playable stage's own move limit; empty when it can be cleared.
@@ -166,9 +168,14 @@ struct SolveOptions {
 };
 
 // Prints what the solver found for one stage, after its number; false when the stage cannot be
-// cleared or played, or was not decided in time. A search past a second tells how far it got on
-// standard error.
+// cleared, was not decided in time, or is one that check refuses, which is named in check's words:
+// the solver would call a stage lined up at the start cleared in no move, which no play does. A
+// search past a second tells how far it got on standard error.
 bool solveOne(std::size_t number, const Stage& stage, const SolveOptions& options) {
+    if (const std::string problem = problemOf(stage); !problem.empty()) {
+        std::cout << problem << '\n';
+        return false;
+    }
     SolveBudget budget;
     budget.maxSeconds = options.maxSeconds;
     budget.progress = [number](int moves, std::int64_t explored) {

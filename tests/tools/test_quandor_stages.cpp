@@ -312,13 +312,30 @@ private slots:
         QCOMPARE(run({QStringLiteral("solve"), path, QStringLiteral("--stage"), "3"}).exitCode, 1);
     }
 
-    // A stage whose player stands on a block cannot be played: solve refuses it in check's words.
-    void solveRefusesAPlayerOnAnOccupiedCell() {
-        Stage stage = stageFrom({".......", ".......", ".**..*#", ".......", "......."}, 2);
+    // What check refuses, solve refuses in check's words: a stage whose player stands on a block
+    // cannot be played, and one lined up at the start is no more cleared in 0 moves than one with
+    // two diamonds is solved.
+    void solveRefusesWhatCheckRefuses_data() {
+        QTest::addColumn<QStringList>("board");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("player on a block")
+            << QStringList{".......", ".......", ".**..*#", ".......", "......."}
+            << "the player stands on an occupied cell";
+        QTest::newRow("lined up at the start")
+            << QStringList{".......", ".......", ".***..@", ".......", "......."}
+            << "the diamonds are lined up at the start";
+        QTest::newRow("two diamonds")
+            << QStringList{".......", ".......", ".**...@", ".......", "......."}
+            << "2 diamonds instead of 3";
+    }
+    void solveRefusesWhatCheckRefuses() {
+        QFETCH(QStringList, board);
+        QFETCH(QString, problem);
+        Stage stage = stageFrom(board, 2);
         stage.player = {6, 2};
-        const QString path = fileOf({stageLine(stage)}, "onblock.sdt");
+        const QString path = fileOf({stageLine(stage)}, "refused.sdt");
         const Run check = run({QStringLiteral("check"), path});
-        QCOMPARE(check.out, QStringLiteral("stage 1: the player stands on an occupied cell\n"));
+        QCOMPARE(check.out, QStringLiteral("stage 1: %1\n").arg(problem));
         const Run solve = run({QStringLiteral("solve"), path});
         QCOMPARE(solve.exitCode, 1);
         QCOMPARE(solve.out, check.out);
