@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quandor needs to build, run and test; does nothing when all are there.
+# Installs the Debian packages Quandor needs to build, run and test, and any named as arguments;
+# does nothing when all are there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   xvfb xauth xdotool xclip imagemagick x11-utils
   lintian desktop-file-utils appstream
   libglib2.0-bin man-db
+  "$@"
 )
 
 missing=()
