@@ -17,6 +17,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 command -v xclip >/dev/null || fail "xclip is missing"
 
 start_xsession
+read_layout "$build/quandor"
 shots=${2:-$session_dir}
 mkdir -p "$shots"
 
@@ -54,7 +55,7 @@ click_at() { # X Y [BUTTON] [REPEAT]
 }
 
 click_cell() { # COLUMN ROW
-    click_at $((2 + $1 * 24 + 12)) $((2 + $2 * 24 + 12)) 1 "${3:-1}"
+    click_at $((board_x + $1 * cell + cell / 2)) $((board_y + $2 * cell + cell / 2)) 1 "${3:-1}"
     sleep 0.6 # no double click with the next
 }
 
@@ -81,11 +82,10 @@ answer_dialog() {
     sleep 0.5
 }
 
-# The limits' figures lie at 110, 30 and 110, 52 of the score picture, which sits at 4, 33 of the
-# score panel's place, 487.
-type_limit() { # Y_IN_PICTURE TITLE VALUE
-    click_at $((487 + 4 + 110 + 15)) $((33 + $1 + 8)) 1 2
-    answer_dialog "$2" ctrl+a "type:$3" Return
+# A double click in the middle of a limit's figure, whose top-left corner is at X, Y.
+type_limit() { # X Y TITLE VALUE
+    click_at $(($1 + time_limit_w / 2)) $(($2 + time_limit_h / 2)) 1 2
+    answer_dialog "$3" ctrl+a "type:$4" Return
 }
 
 # ---- Build the stage
@@ -102,8 +102,8 @@ for cell in "2 3" "4 3" "3 5"; do
     # shellcheck disable=SC2086
     click_cell $cell 2 # two clicks: diamond
 done
-type_limit 30 '制限時間' 60
-type_limit 52 '制限手数' 6
+type_limit "$time_limit_x" "$time_limit_y" '制限時間' 60
+type_limit "$move_limit_x" "$move_limit_y" '制限手数' 6
 shoot "$shots/built.png"
 for caption in 警告 エラー; do
     [ -z "$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null)" ] ||

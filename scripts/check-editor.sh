@@ -15,6 +15,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 [ -x "$build/quandor" ] || fail "no program $build/quandor: build it first"
 
 start_xsession
+read_layout "$build/quandor"
 shots=${2:-$session_dir}
 mkdir -p "$shots"
 start_quandor "$build/quandor"
@@ -30,13 +31,20 @@ click_at() { # X Y [BUTTON] [REPEAT] [DELAY_MS]
 
 # The board's cell area starts inside the panel's 2-pixel border.
 click_cell() { # COLUMN ROW [BUTTON] [REPEAT] [DELAY_MS]
-    click_at $((2 + $1 * 24 + 12)) $((2 + $2 * 24 + 12)) "${3:-1}" "${4:-1}" "${5:-0}"
+    click_at $((board_x + $1 * cell + cell / 2)) $((board_y + $2 * cell + cell / 2)) \
+        "${3:-1}" "${4:-1}" "${5:-0}"
 }
 
-# The up arrows of the two up-down controls of the score panel (at 94, 60 and 94, 82 inside
-# it). Slower than a double click, so that every click is one step.
-click_time_up() { click_at $((487 + 2 + 94 + 8)) $((2 + 60 + 5)) 1 "$1" 500; }
-click_moves_up() { click_at $((487 + 2 + 94 + 8)) $((2 + 82 + 5)) 1 "$1" 500; }
+# The up arrows of the two up-down controls of the score panel, the upper halves of the controls.
+# Slower than a double click, so that every click is one step.
+click_time_up() {
+    click_at $((time_updown_x + time_updown_w / 2)) $((time_updown_y + time_updown_h / 4)) \
+        1 "$1" 500
+}
+click_moves_up() {
+    click_at $((move_updown_x + move_updown_w / 2)) $((move_updown_y + move_updown_h / 4)) \
+        1 "$1" 500
+}
 
 # menu_item LETTER: the item of the file menu with that access key.
 menu_item() {
@@ -48,7 +56,8 @@ menu_item() {
 
 # cell_mean SHOT COLUMN ROW: the brightness of one cell, 0 when it is black.
 cell_mean() {
-    convert "$1" -crop "24x24+$((2 + $2 * 24))+$((menu + 2 + $3 * 24))" +repage \
+    convert "$1" -crop "${cell}x$cell+$((board_x + $2 * cell))+$((menu + board_y + $3 * cell))" \
+        +repage \
         -colorspace Gray -format '%[fx:mean]' info:
 }
 
@@ -63,8 +72,8 @@ aqua_pixels() {
 differing() {
     compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 || true
 }
-board_area="480x384+2+$((menu + 2))"
-score_area="149x383+489+$((menu + 2))"
+board_area="${board_w}x$board_h+$board_x+$((menu + board_y))"
+score_area="${score_w}x$score_h+$score_x+$((menu + score_y))"
 
 # answer_file_dialog TITLE [PATH]: types PATH into the dialog's name box (or keeps the name it
 # proposes) and accepts.
@@ -97,10 +106,14 @@ no_message_box() {
 menu_item e
 shoot "$shots/editor.png"
 [ "$(cell_mean "$shots/editor.png" 0 0)" != 0 ] || fail "the editor shows no player"
-for label_top in 62 84; do # "制限時間" and "制限手数" beside the up-down controls
-    [ "$(aqua_pixels "$shots/editor.png" "64x18+490+$((menu + 2 + label_top))")" -gt 20 ] ||
-        fail "the editor shows no limit caption at y $label_top"
-done
+# "制限時間" and "制限手数" beside the up-down controls, each at X, Y, W x H.
+caption_shown() { # X Y W H
+    [ "$(aqua_pixels "$shots/editor.png" "$3x$4+$1+$((menu + $2))")" -gt 20 ]
+}
+caption_shown "$time_caption_x" "$time_caption_y" "$time_caption_w" "$time_caption_h" ||
+    fail "the editor shows no time limit caption"
+caption_shown "$move_caption_x" "$move_caption_y" "$move_caption_w" "$move_caption_h" ||
+    fail "the editor shows no move limit caption"
 
 click_cell 2 3           # block
 click_cell 0 6           # block

@@ -13,6 +13,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 need_pack_build
 
 start_xsession
+read_layout "$build/quandor"
 start_quandor "$build/quandor"
 press ctrl+s
 wait_for_board "$session_dir/start.png"

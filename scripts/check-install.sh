@@ -56,7 +56,7 @@ check_tree() {
 
 # player_cell SHOT: the column and row of the cell where the player's red shows.
 player_cell() {
-    box=$(convert "$1" -crop "480x384+2+$(($(menu_height "$1") + 2))" +repage \
+    box=$(convert "$1" -crop "${board_w}x$board_h+$board_x+$(($(menu_height "$1") + board_y))" +repage \
         -fill black +opaque red -format '%@' info:)
     x=${box#*+}
     echo "$((${x%+*} / 24)) $((${box##*+} / 24))"
@@ -71,6 +71,7 @@ start_cell() {
 # check_run PROGRAM_DIR: `quandor` from the PATH shows the idle window, plays stage 1 of the
 # stage pack in PROGRAM_DIR and shows its help.
 check_run() {
+    read_layout quandor
     start_quandor quandor
     shoot "$session_dir/idle.png"
     [ "$(board_mean "$session_dir/idle.png")" = 0 ] || fail "the idle board is not empty"

@@ -12,6 +12,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 [ -x "$build/quandor" ] || fail "no program $build/quandor: build it first"
 
 start_xsession
+read_layout "$build/quandor"
 start_quandor "$build/quandor"
 press ctrl+s
 wait_for_board "$session_dir/before.png"
@@ -31,7 +32,7 @@ menu_bar() {
     convert "$1" -crop "640x$(menu_height "$1")+0+0" +repage "$2"
 }
 board() {
-    convert "$1" -crop "480x384+2+$(($(menu_height "$1") + 2))" +repage "$2"
+    convert "$1" -crop "${board_w}x$board_h+$board_x+$(($(menu_height "$1") + board_y))" +repage "$2"
 }
 differing() {
     compare -metric AE "$1" "$2" /dev/null 2>&1 || :

@@ -15,6 +15,7 @@ count=${2:-5}
 need_pack_build
 
 start_xsession
+read_layout "$build/quandor"
 shots=${3:-$session_dir}
 mkdir -p "$shots"
 

@@ -44,13 +44,16 @@ expected=$(printf '%s\n' \
     'X=4,Y=6,右のブロックを飛ばす' \
     'X=4,Y=6,上のブロックを飛ばす' | od -An -c)
 
+read_layout "$program/quandor"
 start_quandor "$program/quandor"
 
 # ---- Play it
 
 # cell_mean SHOT COLUMN ROW: the brightness of one cell, 0 when it is black.
 cell_mean() {
-    convert "$1" -crop "24x24+$((2 + $2 * 24))+$(($(menu_height "$1") + 2 + $3 * 24))" +repage \
+    convert "$1" -crop \
+        "${cell}x$cell+$((board_x + $2 * cell))+$(($(menu_height "$1") + board_y + $3 * cell))" \
+        +repage \
         -colorspace Gray -format '%[fx:mean]' info:
 }
 

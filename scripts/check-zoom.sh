@@ -17,6 +17,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 
 [ -x "$build/quandor" ] || fail "no program $build/quandor: build it first"
 start_xsession 2048x1400 # room for the 3x window, 1920 x 1272
+read_layout "$build/quandor"
 shots=$session_dir
 stage=$session_dir/zoom.sdt
 {

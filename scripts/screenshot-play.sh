@@ -12,6 +12,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 [ -f "$build/quandor.sdt" ] || fail "no stage pack $build/quandor.sdt: build it first"
 
 start_xsession
+read_layout "$build/quandor"
 start_quandor "$build/quandor"
 press ctrl+s
 wait_for_board "$session_dir/board.png"

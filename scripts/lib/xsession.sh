@@ -70,14 +70,23 @@ window_gone() {
     return 1
 }
 
-# The main window below its menu bar: the client area is 640 x 406. The places below are the
-# window's own pixels; at a zoom, $zoom times as many screen pixels (1 unless set).
+# read_layout PROGRAM: where the window's parts lie on its client area, asked from the program
+# itself: $client_w and $client_h, $cell, and the X, Y, W and H of board, score, time_limit,
+# move_limit, time_updown, move_updown, time_caption, move_caption and banner (board_x, ...).
+read_layout() {
+    layout=$(QT_QPA_PLATFORM=offscreen "$1" --print-layout 2>/dev/null) ||
+        fail "$1 does not tell its layout"
+    eval "$layout"
+}
+
+# The main window below its menu bar, its client area as read_layout tells. The places below are
+# the window's own pixels; at a zoom, $zoom times as many screen pixels (1 unless set).
 shoot() {
     import -window "$quandor_window" "$1"
 }
 
 menu_height() {
-    echo $(($(identify -format %h "$1") - 406 * ${zoom:-1}))
+    echo $(($(identify -format %h "$1") - client_h * ${zoom:-1}))
 }
 
 # crop_window SHOT X Y WIDTH HEIGHT: the options of convert that cut that rectangle of the client
@@ -86,24 +95,24 @@ crop_window() {
     echo -crop "$(($4 * ${zoom:-1}))x$(($5 * ${zoom:-1}))+$(($2 * ${zoom:-1}))+$(($(menu_height "$1") + $3 * ${zoom:-1}))" +repage
 }
 
-# board_mean SHOT: the mean brightness of the board's 480 x 384 cells, 0 when all black.
+# board_mean SHOT: the mean brightness of the board's cells, 0 when all black.
 board_mean() {
     # shellcheck disable=SC2046 # crop_window gives several words
-    convert "$1" $(crop_window "$1" 2 2 480 384) -colorspace Gray -format '%[fx:mean]' info:
+    convert "$1" $(crop_window "$1" "$board_x" "$board_y" "$board_w" "$board_h") \
+        -colorspace Gray -format '%[fx:mean]' info:
 }
 
-# banner_pixels SHOT: how many pixels of the banner's lime text show; the banner lies at 13, 167
-# in the board's cell area.
+# banner_pixels SHOT: how many pixels of the banner's lime text show at its place of rest.
 banner_pixels() {
     # shellcheck disable=SC2046
-    convert "$1" $(crop_window "$1" 15 169 450 24) \
+    convert "$1" $(crop_window "$1" "$banner_x" "$banner_y" "$banner_w" "$banner_h") \
         -fill black +opaque lime -fill white -opaque lime -format '%[fx:round(mean*w*h)]' info:
 }
 
 # player_pixels SHOT: how many pixels of the player's red show in the board's cell area.
 player_pixels() {
     # shellcheck disable=SC2046
-    convert "$1" $(crop_window "$1" 2 2 480 384) \
+    convert "$1" $(crop_window "$1" "$board_x" "$board_y" "$board_w" "$board_h") \
         -fill black +opaque red -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
 }
 

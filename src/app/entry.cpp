@@ -50,6 +50,11 @@ int run(int argc, char* argv[], Restart& restart) {
     const std::string stageFile =
         commandLine.stageFile.empty() ? std::string() : absoluteStageFile(commandLine.stageFile);
 
+    if (commandLine.printLayout) {
+        std::fputs(TfmMainQuandor().LayoutTable().toUtf8().constData(), stdout);
+        return 0;
+    }
+
     // A second copy opens no window: it shows the running one, hands it the stage file, and ends.
     SingleInstance instance(QString::fromUtf8(AppTitle));
     if (!instance.acquire()) {

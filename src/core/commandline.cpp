@@ -37,6 +37,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         const std::string_view arg = args[i];
         if (!files && arg == "--") {
             files = true;
+        } else if (!files && arg == "--print-layout") {
+            result.printLayout = true;
         } else if (!files && isZoomOption(arg)) {
             if (const auto zoom = zoomOf(args, i))
                 result.zoom = *zoom;
@@ -53,7 +55,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (!result.error.empty()) // a wrong command line asks for nothing
-        return {.zoom = 1, .stageFile = {}, .error = result.error};
+        return {.zoom = 1, .stageFile = {}, .error = result.error, .printLayout = false};
     return result;
 }
 

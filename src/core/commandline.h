@@ -13,6 +13,9 @@ struct CommandLine {
     int zoom = 1;          // the window's size, times its 640 x 424 pixels
     std::string stageFile; // the stage file that Start reads; empty for the one beside the program
     std::string error;     // what is wrong with the command line; empty when it is right
+    // "--print-layout", for the checks on a real screen and left out of the usage: the program
+    // prints where the window's parts lie and ends.
+    bool printLayout = false;
 };
 
 // args are the arguments after the program's name, as the system passed them: a file name is

@@ -74,11 +74,15 @@ void resizeStage(Stage& stage, int rows, int cols) {
     stage.board[stage.player.y][stage.player.x] = CellEmpty;
 }
 
-std::optional<StageProblem> stageProblem(const Stage& stage) {
+int diamondCount(const Stage& stage) {
     int diamonds = 0;
     for (const auto& row : stage.board)
         diamonds += static_cast<int>(std::count(row.begin(), row.end(), CellDiamond));
-    if (diamonds != 3)
+    return diamonds;
+}
+
+std::optional<StageProblem> stageProblem(const Stage& stage) {
+    if (diamondCount(stage) != StageDiamonds)
         return StageProblem::DiamondCount;
     if (!playerCellFree(stage))
         return StageProblem::PlayerOnBlock;

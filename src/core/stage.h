@@ -54,10 +54,16 @@ void resizeStage(Stage& stage, int rows, int cols);
 // empty. False, and nothing changes, off the stage or on the player.
 bool stepEditedCell(Stage& stage, Cell cell, int step);
 
+// A stage has this many diamonds, to be lined up.
+constexpr int StageDiamonds = 3;
+
+// The diamonds over the whole 16 x 20 board, also beyond the stage's rows and columns.
+int diamondCount(const Stage& stage);
+
 // Why a stage cannot be played, checked in this order; the editor and the command-line tool word
 // them each in their own way.
 enum class StageProblem {
-    DiamondCount,   // not exactly three diamonds, over the whole 16 x 20 board
+    DiamondCount,   // not StageDiamonds diamonds, over the whole 16 x 20 board
     PlayerOnBlock,  // the player starts on an occupied cell
     NoMoveLimit,    // a move limit of 0 would be judged a dead end at the start
     DeadEndAtStart, // diamonds against the edges, or no moves to make

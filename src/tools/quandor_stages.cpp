@@ -92,12 +92,9 @@ std::string problemOf(const Stage& stage) {
     if (!problem)
         return {};
     switch (*problem) {
-    case StageProblem::DiamondCount: {
-        int diamonds = 0;
-        for (const auto& row : stage.board)
-            diamonds += static_cast<int>(std::count(row.begin(), row.end(), CellDiamond));
-        return std::to_string(diamonds) + " diamonds instead of 3";
-    }
+    case StageProblem::DiamondCount:
+        return std::to_string(diamondCount(stage)) + " diamonds instead of " +
+               std::to_string(StageDiamonds);
     case StageProblem::PlayerOnBlock:
         return PlayerOnOccupiedCell;
     case StageProblem::NoMoveLimit:

@@ -4,11 +4,17 @@
 #include "core/board.h"
 
 #include <QPoint>
+#include <QSize>
 #include <optional>
 
 inline constexpr const char* AppTitle = "Quandor";
 inline constexpr int AppVersion = 104; // the version times 100
 inline constexpr const char* AppCopyright = "Copyright (C) 2026 The Quandor developers";
+
+// The window's Japanese Gothic faces, proportional and fixed; the window registers stand-ins for
+// machines without the IPA fonts.
+inline constexpr const char* ProportionalFace = "IPAPGothic";
+inline constexpr const char* FixedFace = "IPAGothic";
 
 inline constexpr int CellSize = 24;
 
@@ -31,6 +37,10 @@ inline constexpr std::optional<int> cellSprite(int value) {
         return SprDiamond;
     return std::nullopt;
 }
+
+// A number of the score panel: three digits, each this far from the one before, 17 pixels high.
+inline constexpr int DigitPitch = 11;
+inline constexpr QSize NumberSize(3 * DigitPitch, 17);
 
 // Where the score panel shows its numbers (the left end of each) and its slashes.
 inline constexpr QPoint StageNoPos(110, 8);

@@ -1,5 +1,7 @@
 #include "window/countlist.h"
 
+#include "window/common.h"
+
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -15,7 +17,7 @@ TfmCountList::TfmCountList(QWidget* owner)
                          Qt::WindowCloseButtonHint) {
     fmCountList = this;
     setWindowTitle(QStringLiteral("解答リスト"));
-    QFont face(QStringLiteral("IPAPGothic"));
+    QFont face(QString::fromLatin1(ProportionalFace));
     face.setPixelSize(12);
     setFont(face);
     setFixedSize(334, 276);

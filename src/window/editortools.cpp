@@ -14,9 +14,6 @@
 
 namespace {
 
-// The score panel's limit figures: three digits of 11 pixels, 17 high.
-constexpr QSize LimitFigureSize(3 * 11, 17);
-
 void setCancelText(QDialogButtonBox* buttons) {
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
@@ -145,7 +142,7 @@ void TfmMainQuandor::imgScoreDblClick(int x, int y) {
         return;
     for (const auto kind : {quandor::EditKind::TimeLimit, quandor::EditKind::MoveLimit}) {
         const bool time = kind == quandor::EditKind::TimeLimit;
-        if (!QRect(time ? TimeLimitPos : MoveLimitPos, LimitFigureSize).contains(x, y))
+        if (!QRect(time ? TimeLimitPos : MoveLimitPos, NumberSize).contains(x, y))
             continue;
         const QString name = time ? QStringLiteral("制限時間") : QStringLiteral("制限手数");
         const int limit = time ? edited.timeLimit : edited.moveLimit;

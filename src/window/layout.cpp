@@ -23,12 +23,8 @@
 
 namespace {
 
-// The window's Japanese Gothic faces, with stand-ins where the IPA fonts are missing.
-const QString ProportionalFace = QStringLiteral("IPAPGothic");
-const QString FixedFace = QStringLiteral("IPAGothic");
-
-QFont face(const QString& family, int pixelSize) {
-    QFont font(family);
+QFont face(const char* family, int pixelSize) {
+    QFont font(QString::fromLatin1(family));
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -148,12 +144,14 @@ QFileDialog* stageFileDialog(QWidget* parent, const QString& title, QFileDialog:
 } // namespace
 
 void TfmMainQuandor::BuildLayout() {
-    QFont::insertSubstitutions(ProportionalFace,
+    // Stand-ins where the IPA fonts are missing.
+    QFont::insertSubstitutions(QString::fromLatin1(ProportionalFace),
                                {QStringLiteral("IPA Pゴシック"), QStringLiteral("VL PGothic"),
                                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif")});
-    QFont::insertSubstitutions(
-        FixedFace, {QStringLiteral("IPAゴシック"), QStringLiteral("VL Gothic"),
-                    QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Monospace")});
+    QFont::insertSubstitutions(QString::fromLatin1(FixedFace),
+                               {QStringLiteral("IPAゴシック"), QStringLiteral("VL Gothic"),
+                                QStringLiteral("Noto Sans Mono CJK JP"),
+                                QStringLiteral("Monospace")});
     QFont fixedFace = face(FixedFace, 12);
     fixedFace.setFixedPitch(true);
     fixedFace.setStyleHint(QFont::TypeWriter);
@@ -385,6 +383,36 @@ void TfmMainQuandor::BuildLayout() {
     frame.moveTopLeft(
         {std::max(frame.left(), available.left()), std::max(frame.top(), available.top())});
     setGeometry(frame);
+}
+
+// ---- Where the parts lie
+
+QString TfmMainQuandor::LayoutTable() const {
+    QString table;
+    const auto place = [&table](const char* name, const QRect& rect) {
+        table += QStringLiteral("%1_x=%2 %1_y=%3 %1_w=%4 %1_h=%5\n")
+                     .arg(QLatin1String(name))
+                     .arg(rect.x())
+                     .arg(rect.y())
+                     .arg(rect.width())
+                     .arg(rect.height());
+    };
+    const auto onClient = [this](const QWidget* widget) {
+        return QRect(widget->mapTo(client, QPoint(0, 0)), widget->size());
+    };
+    place("client", client->rect());
+    table += QStringLiteral("cell=%1\n").arg(CellSize);
+    place("board", onClient(imgMain));
+    place("score", pnlScore->contentsRect().translated(pnlScore->pos()));
+    const QPoint scorePicture = imgScore->mapTo(client, QPoint(0, 0));
+    place("time_limit", QRect(scorePicture + TimeLimitPos, NumberSize));
+    place("move_limit", QRect(scorePicture + MoveLimitPos, NumberSize));
+    place("time_updown", onClient(updSecond));
+    place("move_updown", onClient(updCount));
+    place("time_caption", onClient(lblTitle2));
+    place("move_caption", onClient(lblTitle3));
+    place("banner", onClient(lblMessageF));
+    return table;
 }
 
 // ---- Zoom

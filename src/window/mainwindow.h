@@ -191,6 +191,10 @@ public:
     // The stage file that the next Start will read; empty for the one beside the program.
     std::string NextStageFile() const;
 
+    // Where the window's parts lie on its client area, as shell assignments such as "board_x=2
+    // board_y=2 board_w=480 board_h=384", for the checks on a real screen (layout.cpp).
+    QString LayoutTable() const;
+
     // ---- Zoom (layout.cpp)
     // Shows the window's zoom, as the program was started with, in the zoom menu.
     void ShowZoom(int zoom);

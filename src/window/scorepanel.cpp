@@ -1,4 +1,5 @@
 // The seven-segment digits of the score panel, drawn pixel by pixel into the score picture.
+#include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/widgets.h"
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-// Distance from one digit's origin to the next.
-constexpr int DigitPitch = 11;
 // The digit value that lights no segment.
 constexpr int BlankDigit = 10;
 

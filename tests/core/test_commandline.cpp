@@ -56,6 +56,18 @@ private slots:
         QCOMPARE(QString::fromStdString(line.stageFile), stageFile);
     }
 
+    // The screen checks ask the program where the window's parts lie; a wrong command line asks
+    // for nothing.
+    void printLayout() {
+        QVERIFY(!parseCommandLine({}).printLayout);
+        QVERIFY(parseCommandLine({"--print-layout"}).printLayout);
+        const CommandLine zoomed = parseCommandLine({"--zoom", "2", "--print-layout", "my.sdt"});
+        QVERIFY(zoomed.printLayout && zoomed.error.empty());
+        QCOMPARE(zoomed.zoom, 2);
+        QVERIFY(!parseCommandLine({"--print-layout", "--zoom", "4"}).printLayout);
+        QCOMPARE(parseCommandLine({"--", "--print-layout"}).stageFile, "--print-layout");
+    }
+
     // A file name is the system's bytes, whatever they are.
     void fileNameKeepsItsBytes() {
         const std::string name = "st\xff\xfe"
