@@ -55,7 +55,7 @@ click_at() { # X Y [BUTTON] [REPEAT]
 }
 
 click_cell() { # COLUMN ROW
-    click_at $((board_x + $1 * cell + cell / 2)) $((board_y + $2 * cell + cell / 2)) 1 "${3:-1}"
+    click_at "$(cell_x "$1")" "$(cell_y "$2")" 1 "${3:-1}"
     sleep 0.6 # no double click with the next
 }
 

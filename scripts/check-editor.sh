@@ -31,8 +31,7 @@ click_at() { # X Y [BUTTON] [REPEAT] [DELAY_MS]
 
 # The board's cell area starts inside the panel's 2-pixel border.
 click_cell() { # COLUMN ROW [BUTTON] [REPEAT] [DELAY_MS]
-    click_at $((board_x + $1 * cell + cell / 2)) $((board_y + $2 * cell + cell / 2)) \
-        "${3:-1}" "${4:-1}" "${5:-0}"
+    click_at "$(cell_x "$1")" "$(cell_y "$2")" "${3:-1}" "${4:-1}" "${5:-0}"
 }
 
 # The up arrows of the two up-down controls of the score panel, the upper halves of the controls.
@@ -52,13 +51,6 @@ menu_item() {
     sleep 0.3
     xdotool key "$1"
     sleep 0.3
-}
-
-# cell_mean SHOT COLUMN ROW: the brightness of one cell, 0 when it is black.
-cell_mean() {
-    convert "$1" -crop "${cell}x$cell+$((board_x + $2 * cell))+$((menu + board_y + $3 * cell))" \
-        +repage \
-        -colorspace Gray -format '%[fx:mean]' info:
 }
 
 # aqua_pixels SHOT GEOMETRY: how many pixels of that part of the shot are aqua, or nearly (the

@@ -49,14 +49,6 @@ start_quandor "$program/quandor"
 
 # ---- Play it
 
-# cell_mean SHOT COLUMN ROW: the brightness of one cell, 0 when it is black.
-cell_mean() {
-    convert "$1" -crop \
-        "${cell}x$cell+$((board_x + $2 * cell))+$(($(menu_height "$1") + board_y + $3 * cell))" \
-        +repage \
-        -colorspace Gray -format '%[fx:mean]' info:
-}
-
 # The board is drawn, the player with it, once the start banner has gone.
 press ctrl+s
 for _ in $(seq 40); do

@@ -71,13 +71,17 @@ window_gone() {
 }
 
 # read_layout PROGRAM: where the window's parts lie on its client area, asked from the program
-# itself: $client_w and $client_h, $cell, and the X, Y, W and H of board, score, time_limit,
+# itself: $client_w and $client_h, $cell_size, and the X, Y, W and H of board, score, time_limit,
 # move_limit, time_updown, move_updown, time_caption, move_caption and banner (board_x, ...).
 read_layout() {
     layout=$(QT_QPA_PLATFORM=offscreen "$1" --print-layout 2>/dev/null) ||
         fail "$1 does not tell its layout"
     eval "$layout"
 }
+
+# cell_x COLUMN, cell_y ROW: the middle of a board cell on the client area.
+cell_x() { echo $((board_x + $1 * cell_size + cell_size / 2)); }
+cell_y() { echo $((board_y + $1 * cell_size + cell_size / 2)); }
 
 # The main window below its menu bar, its client area as read_layout tells. The places below are
 # the window's own pixels; at a zoom, $zoom times as many screen pixels (1 unless set).
@@ -99,6 +103,20 @@ crop_window() {
 board_mean() {
     # shellcheck disable=SC2046 # crop_window gives several words
     convert "$1" $(crop_window "$1" "$board_x" "$board_y" "$board_w" "$board_h") \
+        -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# cell_crop SHOT COLUMN ROW: the options of convert that cut that board cell out of a shot.
+cell_crop() {
+    left=$((board_x + $2 * cell_size))
+    top=$(($(menu_height "$1") + board_y + $3 * cell_size))
+    echo -crop "${cell_size}x$cell_size+$left+$top" +repage
+}
+
+# cell_mean SHOT COLUMN ROW: the brightness of one cell, 0 when it is black.
+cell_mean() {
+    # shellcheck disable=SC2046 # cell_crop gives several words
+    convert "$1" $(cell_crop "$@") \
         -colorspace Gray -format '%[fx:mean]' info:
 }
 

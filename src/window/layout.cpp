@@ -401,7 +401,7 @@ QString TfmMainQuandor::LayoutTable() const {
         return QRect(widget->mapTo(client, QPoint(0, 0)), widget->size());
     };
     place("client", client->rect());
-    table += QStringLiteral("cell=%1\n").arg(CellSize);
+    table += QStringLiteral("cell_size=%1\n").arg(CellSize);
     place("board", onClient(imgMain));
     place("score", pnlScore->contentsRect().translated(pnlScore->pos()));
     const QPoint scorePicture = imgScore->mapTo(client, QPoint(0, 0));

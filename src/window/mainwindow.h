@@ -162,17 +162,7 @@ public:
     void mnuPackInsertClick();                                   // stagepack.cpp
     void mnuPackDeleteClick();                                   // stagepack.cpp
 
-    // ---- Play flow (commands.cpp)
-    // What starting a stage did: the stage announced and on the board, the play ended, or the
-    // editor's stage refused.
-    void ShowStageStart(const quandor::StageStart& start);
-    void EnterPlay(); // the panels of a play, for each stage it starts
-    void StartStage();
-    // The window at rest, when a play has ended and at start-up: idle, or the editor.
-    void ShowAtRest();
-    // The commands' enabled states and check marks, and the clock's timer, as the game stands.
-    void ShowCommands();
-    void SyncButtons();
+    void SyncButtons(); // commands.cpp
 
     // ---- Stage data (stageio.cpp)
     // Reads the stage file into lines; false, after its message, when it cannot be read.
@@ -187,7 +177,6 @@ public:
     // given on the command line or handed over by a later start), in place of the one beside the
     // program; its stages are then offered from the first.
     void HandStageFile(const std::string& path);
-    void TakeHandedStageFile(); // at Start
     // The stage file that the next Start will read; empty for the one beside the program.
     std::string NextStageFile() const;
 
@@ -200,14 +189,7 @@ public:
     void ShowZoom(int zoom);
 
     // ---- Play (keys.cpp)
-    // The player turned or stepped from `from`, on the board or in the editor.
-    void ShowPlayerMove(quandor::Cell from, const quandor::PlayerMove& move);
-    void HitBlock(); // hit.cpp, like the four below
-    // A hit that ended the stage or the play: its banners and dialog, and what follows.
-    void ShowHitOutcome(const quandor::GameHit& hit);
-    // The animation of a hit the play has made: a block's step of its flight, a break.
-    void MoveBlock(int toX, int toY, int fromX, int fromY, int value);
-    void BreakBlock(int x, int y);
+    void HitBlock();         // hit.cpp, like the solution list
     void ShowSolutionList(); // modal, until the user closes it
     void ShowSolutionList(const QStringList& lines);
 
@@ -287,6 +269,29 @@ protected:
 
 private:
     void BuildLayout(); // layout.cpp
+
+    // ---- Play flow (commands.cpp)
+    // What starting a stage did: the stage announced and on the board, the play ended, or the
+    // editor's stage refused.
+    void ShowStageStart(const quandor::StageStart& start);
+    void EnterPlay(); // the panels of a play, for each stage it starts
+    void StartStage();
+    // The window at rest, when a play has ended and at start-up: idle, or the editor.
+    void ShowAtRest();
+    // The commands' enabled states and check marks, and the clock's timer, as the game stands.
+    void ShowCommands();
+    void TakeHandedStageFile(); // at Start (stageio.cpp)
+
+    // ---- Play (keys.cpp)
+    // The player turned or stepped from `from`, on the board or in the editor.
+    void ShowPlayerMove(quandor::Cell from, const quandor::PlayerMove& move);
+    // A hit that ended the stage or the play: its banners and dialog, and what follows (hit.cpp,
+    // like the two below).
+    void ShowHitOutcome(const quandor::GameHit& hit);
+    // The animation of a hit the play has made: a block's step of its flight, a break.
+    void MoveBlock(int toX, int toY, int fromX, int fromY, int value);
+    void BreakBlock(int x, int y);
+
     Seam& seam;
     quandor::Game model;
 };
