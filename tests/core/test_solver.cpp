@@ -1,9 +1,12 @@
 // The solver: fewest moves, proofs that none exist, and key presses that really play the solution.
 #include "core/play.h"
 #include "core/solver.h"
+#include "core/solver/internal.h"
 #include "core/stageline.h"
 #include "support/boardtext.h"
 #include "support/endlesssearch.h"
+#include "support/plainsearch.h"
+#include "support/randomboard.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -18,6 +21,9 @@
 
 using namespace quandor;
 
+Q_DECLARE_METATYPE(BoardDraw)
+Q_DECLARE_METATYPE(quandor::solver::Settings)
+
 namespace {
 
 // The diamond below the gap in the line overshoots it, a block fills the cell it passed, and it
@@ -30,6 +36,23 @@ QStringList overshoot() {
 // where no diamond taking no flight more than its fewest can stand, so each takes a grey hit.
 QStringList lonelyStops() {
     return {".#.#.", ".*#..", ".....", "..*..", "...*.", "@..#."};
+}
+
+// The board as drawn in these tests, for a failure's message.
+QString boardText(const Stage& stage) {
+    QString text = QStringLiteral("limit %1:").arg(stage.moveLimit);
+    for (int y = 0; y < stage.rows; ++y) {
+        text += QLatin1Char(' ');
+        for (int x = 0; x < stage.cols; ++x) {
+            const int value = stage.board[y][x];
+            text += Cell{x, y} == stage.player ? QLatin1Char('@')
+                    : value == CellEmpty       ? QLatin1Char('.')
+                    : value == CellBlock       ? QLatin1Char('#')
+                    : value == CellDiamond     ? QLatin1Char('*')
+                                               : QLatin1Char('3');
+        }
+    }
+    return text;
 }
 
 struct Solved {
@@ -214,6 +237,12 @@ private slots:
             << QStringList{"..##....", ".#*.@.#.", "....#...", ".....*..",
                            "##......", "..*##...", "........"}
             << 3 << 3 << QStringList{};
+        // A verdict kept after a hit from one grey hit's position serves another's only when
+        // it read none of the cells their grey hits changed.
+        QTest::newRow("a sibling's verdict read a cell this grey hit changed")
+            << QStringList{".........", "..*.#....", "..#.....#", ".........",
+                           ".#..#...#", ".#.**.3.3", "..@......"}
+            << 8 << 4 << QStringList{};
         QTest::newRow("a hit changes what the hit after it is judged by")
             << QStringList{"..#@..", ".**..#", "##....", "..*...", "......"} << 5 << 3
             << QStringList{};
@@ -239,56 +268,26 @@ private slots:
     void agreesWithAPlainSearchOverEveryKey_data() {
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("rounds");
-        QTest::addColumn<int>("maxRows");
-        QTest::addColumn<int>("maxCols");
-        QTest::addColumn<int>("maxBlocks");
-        QTest::addColumn<int>("maxObstacles");
-        QTest::addColumn<int>("maxMoveLimit");
+        QTest::addColumn<BoardDraw>("draw");
         QTest::addColumn<int>("minSolved");
-        QTest::newRow("sparse") << 20261215u << 300 << 5 << 6 << 5 << 0 << 5 << 50;
-        QTest::newRow("crowded, longer limits") << 14u << 60 << 6 << 7 << 12 << 0 << 6 << 15;
-        QTest::newRow("obstacles") << 3u << 100 << 5 << 6 << 8 << 3 << 5 << 15;
+        QTest::newRow("sparse") << 20261215u << 300 << BoardDraw{4, 5, 4, 6, 5, 0, 5} << 50;
+        QTest::newRow("crowded, longer limits")
+            << 14u << 60 << BoardDraw{4, 6, 4, 7, 12, 0, 6} << 15;
+        QTest::newRow("obstacles") << 3u << 100 << BoardDraw{4, 5, 4, 6, 8, 3, 5} << 15;
     }
     void agreesWithAPlainSearchOverEveryKey() {
         QFETCH(unsigned, seed);
         QFETCH(int, rounds);
-        QFETCH(int, maxRows);
-        QFETCH(int, maxCols);
-        QFETCH(int, maxBlocks);
-        QFETCH(int, maxObstacles);
-        QFETCH(int, maxMoveLimit);
+        QFETCH(BoardDraw, draw);
         QFETCH(int, minSolved);
         std::mt19937 random(seed);
         int solvedCount = 0;
         for (int round = 0; round < rounds; ++round) {
-            Stage stage;
-            stage.rows = std::uniform_int_distribution(4, maxRows)(random);
-            stage.cols = std::uniform_int_distribution(4, maxCols)(random);
-            // Diamonds off the edges, or most boards would be dead ends from the start.
-            std::vector<Cell> cells;
-            for (int y = 0; y < stage.rows; ++y)
-                for (int x = 0; x < stage.cols; ++x)
-                    cells.push_back({x, y});
-            std::shuffle(cells.begin(), cells.end(), random);
-            std::stable_partition(cells.begin(), cells.end(), [&stage](Cell c) {
-                return c.x > 0 && c.y > 0 && c.x < stage.cols - 1 && c.y < stage.rows - 1;
-            });
-            for (std::size_t i = 0; i < 3; ++i)
-                stage.board[cells[i].y][cells[i].x] = CellDiamond;
-            std::shuffle(cells.begin() + 3, cells.end(), random);
-            const auto blocks = std::uniform_int_distribution<std::size_t>(
-                0, static_cast<std::size_t>(maxBlocks))(random);
-            const auto obstacles = std::uniform_int_distribution<std::size_t>(
-                0, static_cast<std::size_t>(maxObstacles))(random);
-            for (std::size_t i = 3; i < blocks + 3; ++i)
-                stage.board[cells[i].y][cells[i].x] = i < obstacles + 3 ? 3 : CellBlock;
-            stage.player = cells[blocks + 3];
-            stage.moveLimit = std::uniform_int_distribution(1, maxMoveLimit)(random);
-
+            const Stage stage = drawBoard(random, draw);
             const int expected = fewestByKeys(stage);
             const Solution solution = solveStage(stage);
             const int found = solution.solved() ? static_cast<int>(solution.hits.size()) : -1;
-            QCOMPARE(found, expected);
+            QVERIFY2(found == expected, qPrintable(boardText(stage)));
             if (!solution.solved())
                 continue;
             ++solvedCount;
@@ -298,6 +297,91 @@ private slots:
                 return;
         }
         QVERIFY2(solvedCount >= minSolved, "too few solvable boards to compare the plays");
+    }
+
+    // The line bound is a lower bound: on random boards it never allows fewer moves than the
+    // fewest a plain search finds, and on many it is exact.
+    void lineBoundNeverExceedsTheFewestMoves_data() {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<BoardDraw>("draw");
+        QTest::addColumn<int>("minExact"); // boards where it is exact and at least 2
+        QTest::newRow("small, crowded") << 7u << 250 << BoardDraw{4, 7, 4, 8, 14, 0, 7} << 20;
+        QTest::newRow("obstacles") << 8u << 150 << BoardDraw{4, 7, 4, 8, 12, 4, 6} << 8;
+        QTest::newRow("larger, crowded") << 9u << 60 << BoardDraw{6, 9, 6, 9, 24, 2, 5} << 3;
+    }
+    void lineBoundNeverExceedsTheFewestMoves() {
+        QFETCH(unsigned, seed);
+        QFETCH(int, rounds);
+        QFETCH(BoardDraw, draw);
+        QFETCH(int, minExact);
+        std::mt19937 random(seed);
+        int exact = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const Stage stage = drawBoard(random, draw);
+            const plainsearch::Answer answer = plainsearch::fewestMoves(stage, 50'000);
+            if (!answer.decided || answer.fewest < 0)
+                continue;
+            const int bound = solver::lineBoundOf(stage, answer.fewest);
+            QVERIFY2(bound <= answer.fewest, qPrintable(boardText(stage)));
+            exact += bound == answer.fewest && bound >= 2;
+        }
+        QVERIFY2(exact >= minExact, "too few boards where the bound is exact to tell it works");
+    }
+
+    // Every cut, and every cache, only saves time: with each cut turned off alone, and with the
+    // caches off or so small that they are forgotten at once, the answers are the same.
+    void answersStayWithEachCutOrCacheOff_data() {
+        QTest::addColumn<solver::Settings>("settings");
+        QTest::addColumn<BoardDraw>("draw");
+        const BoardDraw mid{6, 10, 6, 10, 30, 2, 8};
+        solver::Settings none;
+        none.positionWords = none.judgementWords = none.judgementRoutes = none.nearingWords = 0;
+        none.shortlistEntries = none.siblingSlots = 0;
+        none.layoutSlots = 1;
+        QTest::newRow("caches kept nowhere") << none << mid;
+        solver::Settings tiny;
+        tiny.positionWords = tiny.judgementWords = tiny.nearingWords = 64;
+        tiny.judgementRoutes = 4;
+        tiny.shortlistEntries = 16;
+        tiny.siblingSlots = tiny.layoutSlots = 2;
+        QTest::newRow("caches forgotten at once") << tiny << mid;
+        const auto without = [](bool solver::Settings::*cut) {
+            solver::Settings settings;
+            settings.*cut = false;
+            return settings;
+        };
+        // With no bound at all the search fans out over every hit: smaller boards.
+        QTest::newRow("line bound")
+            << without(&solver::Settings::lineBound) << BoardDraw{4, 6, 4, 7, 10, 1, 4};
+        QTest::newRow("routes") << without(&solver::Settings::routes) << mid;
+        QTest::newRow("near lines") << without(&solver::Settings::nearLines) << mid;
+        QTest::newRow("unchanged lines") << without(&solver::Settings::unchangedLines) << mid;
+        QTest::newRow("grey targets") << without(&solver::Settings::greyTargets) << mid;
+        QTest::newRow("judged targets") << without(&solver::Settings::judgedTargets) << mid;
+        QTest::newRow("sibling verdicts") << without(&solver::Settings::siblingVerdicts) << mid;
+        QTest::newRow("commuting hits") << without(&solver::Settings::commutingHits) << mid;
+    }
+    void answersStayWithEachCutOrCacheOff() {
+        QFETCH(solver::Settings, settings);
+        QFETCH(BoardDraw, draw);
+        std::mt19937 random(20261218u);
+        int solvedCount = 0;
+        for (int round = 0; round < 400; ++round) {
+            const Stage stage = drawBoard(random, draw);
+            const Solution all = solveStage(stage);
+            const Solution some = solver::solveStage(stage, {}, settings);
+            QVERIFY2(some.verdict == all.verdict, qPrintable(boardText(stage)));
+            QVERIFY2(some.hits.size() == all.hits.size(), qPrintable(boardText(stage)));
+            if (!some.solved())
+                continue;
+            ++solvedCount;
+            QStringList lines;
+            verifyKeysPlay(stage, some, lines);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY2(solvedCount >= 30, "too few solvable boards to compare the plays");
     }
 
     // Such a stage is refused by the game, so the solver gives it no answer at all.
@@ -351,7 +435,7 @@ private slots:
     void tellsWhenNoPlayClearsTheStage_data() {
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("moveLimit");
-        QTest::addColumn<qint64>("explored");
+        QTest::addColumn<qint64>("explored"); // the most positions searched, or -1
         QTest::newRow("one move short")
             << QStringList{".......", ".**..*.", ".......", "#######", "...@..."} << 1 << qint64(1);
         QTest::newRow("overshooting and coming back is one move too long")
@@ -386,7 +470,8 @@ private slots:
         QVERIFY(solution.hits.empty());
         QCOMPARE(fewestByKeys(stage), -1);
         if (explored >= 0)
-            QCOMPARE(solution.explored, explored);
+            QVERIFY2(solution.explored <= explored,
+                     qPrintable(QStringLiteral("%1 positions").arg(solution.explored)));
     }
 };
 

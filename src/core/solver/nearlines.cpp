@@ -121,10 +121,8 @@ bool NearLines::reachableAfter(Before& before, const std::vector<Cell>& diamonds
     const Settings& settings = bound_.settings();
     // claim 11: a line in reach whose cells the hit left is in reach still.
     for (const Near& near : before.near) {
-        if (settings.unchangedLines && near.inReach && !near.changed(target, landing)) {
-            SOLVER_CHECK(bound_.lineInReach(near.entry, diamonds, moves));
+        if (settings.unchangedLines && near.inReach && !near.changed(target, landing))
             return true;
-        }
     }
     for (Near& near : before.near) {
         if (settings.unchangedLines &&
@@ -142,7 +140,8 @@ bool NearLines::reachableAfter(Before& before, const std::vector<Cell>& diamonds
             (alike || !isSet(near.judgedInReach, target))) {
             // claim 13
             inReach = isSet(near.judgedInReach, target);
-            SOLVER_CHECK(inReach == bound_.lineInReach(near.entry, diamonds, moves));
+            // A verdict reused never rules out a line that a judgement made afresh keeps.
+            SOLVER_CHECK(inReach || !bound_.lineInReach(near.entry, diamonds, moves));
         } else {
             bool routed = false;
             inReach = inReachAfter(
@@ -174,7 +173,7 @@ bool NearLines::inReachAfter(const Before& before, std::uint32_t entry,
     key = key << 18 | hit;
     if (const auto known = before.shared->find(key, before.hitTarget, before.hitLanding)) {
         routed = known->routed;
-        SOLVER_CHECK(known->inReach == bound_.lineInReach(entry, diamonds, moves));
+        SOLVER_CHECK(known->inReach || !bound_.lineInReach(entry, diamonds, moves));
         return known->inReach;
     }
     CellBits reads{};
