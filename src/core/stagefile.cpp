@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 namespace quandor {
 
@@ -24,18 +23,6 @@ void appendHeaderField(std::string& line, unsigned value, int width) {
 }
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// A file of a new name beside target, made by this call alone ("x": never an existing file).
-File createBeside(const std::filesystem::path& target, std::filesystem::path& created) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        created = target;
-        created += ".tmp" + std::to_string(entropy());
-        if (std::FILE* file = std::fopen(created.c_str(), "wbx"))
-            return {file, &std::fclose};
-    }
-    return {nullptr, &std::fclose};
-}
 
 unsigned bigEndian16(const Record& record, std::size_t offset) {
     return record[offset] * 256u + record[offset + 1];
@@ -108,32 +95,6 @@ std::optional<std::string> encodeStageFile(const std::vector<std::string>& lines
         bytes.append(record->begin(), record->end());
     }
     return bytes;
-}
-
-WriteResult replaceFile(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path target = path;
-    if (fs::exists(target, error)) {
-        if (!fs::is_regular_file(target, error))
-            return WriteResult::NotAFile;
-        target = fs::canonical(target, error);
-        if (error)
-            return WriteResult::Failed;
-    }
-    fs::path temporary;
-    File file = createBeside(target, temporary);
-    if (!file)
-        return WriteResult::Failed;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                         std::fclose(file.release()) == 0;
-    if (written) {
-        fs::rename(temporary, target, error);
-        if (!error)
-            return WriteResult::Written;
-    }
-    fs::remove(temporary, error);
-    return WriteResult::Failed;
 }
 
 } // namespace quandor

@@ -37,11 +37,4 @@ bool readStageFile(const std::string& path, std::vector<std::string>& lines);
 // The bytes of a stage file holding the lines in order; nothing when a line does not convert.
 std::optional<std::string> encodeStageFile(const std::vector<std::string>& lines);
 
-enum class WriteResult { Written, NotAFile, Failed };
-
-// Writes bytes as the file at path, a link followed to its target: into a new file beside it,
-// renamed over it once written whole, so that a failed write leaves what was there and nothing
-// beside it. A path that names a directory, a device or a pipe is refused untouched.
-WriteResult replaceFile(const std::string& path, std::string_view bytes);
-
 } // namespace quandor

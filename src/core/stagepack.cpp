@@ -36,7 +36,8 @@ bool replaceStage(std::vector<std::string>& lines, int index, const std::string&
 }
 
 bool insertStage(std::vector<std::string>& lines, int index, const std::string& line) {
-    if (!inPack(lines, index) && index != static_cast<int>(lines.size()))
+    if ((!inPack(lines, index) && index != static_cast<int>(lines.size())) ||
+        lines.size() >= MaxPackStages)
         return false;
     lines.insert(at(lines, index), line);
     return true;

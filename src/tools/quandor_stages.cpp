@@ -1,6 +1,7 @@
 // quandor-stages: looks into stage files with the game's own reader and rules, solves their
 // stages and builds a stage file from its readable source.
 #include "core/difficulty.h"
+#include "core/filewrite.h"
 #include "core/generator.h"
 #include "core/play.h"
 #include "core/solver.h"
@@ -508,13 +509,17 @@ Source readSource(std::istream& in) {
 
 // Writes bytes as the file at path, or tells why it could not.
 bool writeOrComplain(const std::string& path, std::string_view bytes, const char* what) {
-    switch (replaceFile(path, bytes)) {
-    case WriteResult::Written:
+    switch (writeFile(path, bytes).status) {
+    case WriteStatus::Written:
         return true;
-    case WriteResult::NotAFile:
+    case WriteStatus::NotAFile:
         std::cerr << "quandor-stages: '" << path << "' is not a regular file\n";
         return false;
-    case WriteResult::Failed:
+    case WriteStatus::NoNewFileInFolder:
+        std::cerr << "quandor-stages: cannot write " << what << " '" << path
+                  << "' safely: its folder takes no new file\n";
+        return false;
+    case WriteStatus::Failed:
         break;
     }
     std::cerr << "quandor-stages: cannot write " << what << " '" << path << "'\n";

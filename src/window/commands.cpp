@@ -65,7 +65,7 @@ void TfmMainQuandor::FormCreate() {
 
 void TfmMainQuandor::mnuStartClick() {
     if (model.editorOn()) {
-        ShowStageStart(model.startTestPlay(edited));
+        ShowStageStart(model.startTestPlay(editor.stage()));
         return;
     }
     // A handed file is Start's once it has been read: one that cannot be read leaves the file
@@ -93,7 +93,7 @@ void TfmMainQuandor::mnuStartClick() {
 // now.
 void TfmMainQuandor::mnuRetryClick() {
     const bool fromIdle = model.mode() == quandor::Mode::Idle;
-    const quandor::StageStart start = model.retry(edited);
+    const quandor::StageStart start = model.retry(editor.stage());
     if (fromIdle && start.kind != quandor::StageStart::Kind::Refused)
         lblTitle1->show();
     ShowStageStart(start);
@@ -113,7 +113,7 @@ void TfmMainQuandor::ShowStageStart(const quandor::StageStart& start) {
     case quandor::StageStart::Kind::Unplayable:
         // The play ends at once, without the give-up banner.
         EnterPlay();
-        ShowError(QStringLiteral("ステージデータの形式に誤りがあります。"));
+        ShowError(FormatErrorText);
         ShowAtRest();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QString>
 #include <optional>
 
 inline constexpr const char* AppTitle = "Quandor";
@@ -17,6 +18,9 @@ inline constexpr const char* ProportionalFace = "IPAPGothic";
 inline constexpr const char* FixedFace = "IPAGothic";
 
 inline constexpr int CellSize = 24;
+
+// A stage line or a stage that cannot be read as a stage, wherever it is met.
+inline const QString FormatErrorText = QStringLiteral("ステージデータの形式に誤りがあります。");
 
 // Sprite indices; the player's four views equal the direction numbers.
 inline constexpr int SprPlayerDown = 0;

@@ -21,7 +21,7 @@ QString problemText(quandor::StageProblem problem) {
     case quandor::StageProblem::DiamondCount:
         return QStringLiteral("青ダイヤブロックが３つではありません。");
     case quandor::StageProblem::PlayerOnBlock:
-        return QStringLiteral("ステージデータの形式に誤りがあります。");
+        return FormatErrorText;
     case quandor::StageProblem::NoMoveLimit:
         return QStringLiteral("制限手数が指定されていません。");
     case quandor::StageProblem::DeadEndAtStart:
@@ -55,28 +55,28 @@ void TfmMainQuandor::mnuStageEditClick() {
         return;
     ShowCommands();
     if (model.editorOn()) {
-        editHistory.clear();
-        ForgetPack();
-        ShowEditor(quandor::blankStageLine());
+        editor.switchOn();
+        ShowEditedStage();
     } else {
         ShowAtRest();
     }
 }
 
 void TfmMainQuandor::ShowEditor(const std::string& line) {
-    // A line that does not parse has shown its message; the stage shown before stays editable.
-    // A stage that does parse is the whole board: no cell of the stage shown before stays
-    // outside it, unseen but counted by the validation.
-    if (quandor::parseStageLine(line, edited) && quandor::playerCellFree(edited))
-        quandor::clearOutside(edited);
-    else
-        ShowError(QStringLiteral("ステージデータの形式に誤りがあります。"));
+    ShowTakenStage(editor.show(line));
+}
+
+void TfmMainQuandor::ShowTakenStage(bool shown) {
+    // A line that does not parse leaves the stage shown before editable.
+    if (!shown)
+        ShowError(FormatErrorText);
     ShowEditedStage();
 }
 
 void TfmMainQuandor::ShowEditedStage() {
     // The direction is no part of a stage: the player is shown facing down.
-    editFacing = quandor::DirDown;
+    editor.faceDown();
+    const quandor::Stage& edited = editor.stage();
     // The board panel takes the size of the stage it shows.
     ClearScreens(edited.rows, edited.cols);
     DrawNumber(TimeLimitPos, edited.timeLimit);
@@ -115,11 +115,10 @@ void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     // Left of the picture's origin is no cell, though the division would give column 0.
     const quandor::Cell cell{x / CellSize, y / CellSize};
-    const quandor::Stage before = edited;
-    if (x < 0 || y < 0 || !quandor::stepEditedCell(edited, cell, step))
+    if (x < 0 || y < 0 || !editor.editCell(cell, step))
         return;
-    NoteEdit(before, quandor::EditKind::Cell);
-    if (const auto sprite = cellSprite(edited.at(cell)))
+    SyncEditorItems();
+    if (const auto sprite = cellSprite(editor.stage().at(cell)))
         DrawTile(cell.x, cell.y, *sprite);
     else
         EraseTile(cell.x, cell.y);
@@ -136,7 +135,7 @@ void TfmMainQuandor::updCountClick() {
 // ---- Validation, open and save
 
 bool TfmMainQuandor::StoreEditedStage() {
-    return !WarnOfProblem(quandor::stageProblem(edited));
+    return !WarnOfProblem(quandor::stageProblem(editor.stage()));
 }
 
 bool TfmMainQuandor::WarnOfProblem(const std::optional<quandor::StageProblem>& problem) {
@@ -161,10 +160,8 @@ void TfmMainQuandor::mnuStageDataOpenClick() {
     // A file that cannot be read has shown its message; the editor shows the stage it had, whose
     // edits can still be undone.
     std::vector<std::string> lines;
-    if (LoadStageFile(path, lines))
-        editHistory.clear();
-    ForgetPack();
-    ShowEditor(lines.empty() ? std::string() : lines.front());
+    const bool read = LoadStageFile(path, lines);
+    ShowTakenStage(editor.open(lines.empty() ? std::string() : lines.front(), read));
 }
 
 void TfmMainQuandor::mnuStageDataSaveClick() {
@@ -175,6 +172,8 @@ void TfmMainQuandor::mnuStageDataSaveClick() {
         return;
     const QString& path = *chosen;
     // A failure has been reported by the writer itself. A pack saved over is a pack no more.
-    if (SaveStageFile(path, {quandor::stageLine(edited)}) && QFileInfo(path) == QFileInfo(packPath))
-        ForgetPack();
+    if (!SaveStageFile(path, {quandor::stageLine(editor.stage())}))
+        return;
+    editor.saved(QFile::encodeName(path).toStdString());
+    SyncEditorItems();
 }

@@ -60,43 +60,20 @@ std::optional<int> askLimit(QWidget* parent, const QString& name, int value) {
     return dialog.intValue();
 }
 
-// Undo or redo: the stage the history gives back takes the place of the one shown.
-void showFromHistory(TfmMainQuandor& w, std::optional<quandor::Stage> (quandor::EditHistory::*step)(
-                                            const quandor::Stage&)) {
-    if (!w.StageEditable())
-        return;
-    if (const auto stage = (w.editHistory.*step)(w.edited)) {
-        w.edited = *stage;
-        w.ShowEditedStage();
-    }
-}
-
 } // namespace
 
 // ---- Noting edits
 
-void TfmMainQuandor::NoteEdit(const quandor::Stage& before, quandor::EditKind kind) {
-    editHistory.record(before, kind);
-    SyncEditorItems();
-}
-
 void TfmMainQuandor::ReplaceEditedStage(const quandor::Stage& after, quandor::EditKind kind) {
-    const quandor::Stage before = edited;
-    if (after == before)
-        return;
-    edited = after;
-    NoteEdit(before, kind);
-    ShowEditedStage();
+    if (editor.replace(after, kind))
+        ShowEditedStage();
 }
 
 void TfmMainQuandor::SetLimit(quandor::EditKind kind, int value) {
-    const bool time = kind == quandor::EditKind::TimeLimit;
-    int& limit = time ? edited.timeLimit : edited.moveLimit;
-    if (limit == value)
+    if (!editor.setLimit(kind, value))
         return;
-    const quandor::Stage before = edited;
-    limit = value;
-    NoteEdit(before, kind);
+    SyncEditorItems();
+    const bool time = kind == quandor::EditKind::TimeLimit;
     (time ? updSecond : updCount)->setPosition(value);
     DrawNumber(time ? TimeLimitPos : MoveLimitPos, value);
 }
@@ -106,32 +83,35 @@ void TfmMainQuandor::SyncEditorItems() {
     for (QAction* item :
          {mnuStageCheck, mnuClearBoard, mnuStageSize, mnuPackOpen, mnuPackInsert, mnuPackDelete})
         item->setEnabled(on);
-    mnuPackReplace->setEnabled(on && packStage >= 0);
-    mnuUndo->setEnabled(on && editHistory.canUndo());
-    mnuRedo->setEnabled(on && editHistory.canRedo());
+    mnuPackReplace->setEnabled(on && editor.pack());
+    mnuUndo->setEnabled(on && editor.canUndo());
+    mnuRedo->setEnabled(on && editor.canRedo());
 }
 
 // ---- Commands
 
+// Undo or redo: the stage the history gives back takes the place of the one shown.
 void TfmMainQuandor::mnuUndoClick() {
-    showFromHistory(*this, &quandor::EditHistory::undo);
+    if (StageEditable() && editor.undo())
+        ShowEditedStage();
 }
 
 void TfmMainQuandor::mnuRedoClick() {
-    showFromHistory(*this, &quandor::EditHistory::redo);
+    if (StageEditable() && editor.redo())
+        ShowEditedStage();
 }
 
 void TfmMainQuandor::mnuClearBoardClick() {
-    quandor::Stage cleared = edited;
+    quandor::Stage cleared = editor.stage();
     cleared.board = {};
     ReplaceEditedStage(cleared, quandor::EditKind::Clear);
 }
 
 void TfmMainQuandor::mnuStageSizeClick() {
-    const auto size = askStageSize(this, edited);
+    const auto size = askStageSize(this, editor.stage());
     if (!size)
         return;
-    quandor::Stage resized = edited;
+    quandor::Stage resized = editor.stage();
     quandor::resizeStage(resized, size->height(), size->width());
     ReplaceEditedStage(resized, quandor::EditKind::Size);
 }
@@ -145,7 +125,7 @@ void TfmMainQuandor::imgScoreDblClick(int x, int y) {
         if (!QRect(time ? TimeLimitPos : MoveLimitPos, NumberSize).contains(x, y))
             continue;
         const QString name = time ? QStringLiteral("制限時間") : QStringLiteral("制限手数");
-        const int limit = time ? edited.timeLimit : edited.moveLimit;
+        const int limit = time ? editor.stage().timeLimit : editor.stage().moveLimit;
         if (const auto value = askLimit(this, name, limit))
             SetLimit(kind, *value);
         return;

@@ -45,13 +45,11 @@ void TfmMainQuandor::FormKeyDown(int key) {
     // moves the stage's start, an edit to be undone.
     if (d < 0 || !StageEditable())
         return;
-    const quandor::Stage before = edited;
-    const quandor::PlayerMove move = quandor::movePlayer(edited, edited.player, editFacing, d);
-    editFacing = move.direction;
-    edited.player = move.position;
+    const quandor::Cell from = editor.stage().player;
+    const quandor::PlayerMove move = editor.press(d);
     if (move.stepped)
-        NoteEdit(before, quandor::EditKind::Player);
-    ShowPlayerMove(before.player, move);
+        SyncEditorItems();
+    ShowPlayerMove(from, move);
 }
 
 void TfmMainQuandor::ShowPlayerMove(quandor::Cell from, const quandor::PlayerMove& move) {

@@ -2,7 +2,7 @@
 // the commands. The rules themselves live in the toolkit-free core (src/core).
 #pragma once
 
-#include "core/edithistory.h"
+#include "core/editor.h"
 #include "core/game.h"
 #include "core/solver.h"
 #include "core/stagehints.h"
@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QAction;
@@ -44,10 +45,8 @@ public:
     // The solution list of the stage on the board.
     QStringList SolutionList() const;
 
-    // The stage being edited, the player on his start cell, and where the editor shows him
-    // facing.
-    quandor::Stage edited;
-    int editFacing = quandor::DirDown;
+    // The stage being edited, its undo and redo, its pack and its unsaved edits.
+    quandor::StageEditor editor;
 
     // ---- The stage file of a play (stageio.cpp); empty for the one beside the program
     std::string FStageFile;     // read by Start
@@ -57,11 +56,6 @@ public:
     // The names and hints of the stage list's stages, from the hint file beside its stage file;
     // index i is stage i + 1. Fewer, or none, when the file has not got them.
     std::vector<quandor::StageHint> stageHints;
-    quandor::EditHistory editHistory; // the editor's undo and redo
-    // The pack the edited stage was opened from or last put into, and its place there; -1 when
-    // it has none.
-    QString packPath;
-    int packStage = -1;
     bool checking = false; // the solver searches the edited stage
 
     // ---- Components (layout.cpp builds them)
@@ -169,7 +163,11 @@ public:
     bool LoadStageFile(const QString& path, std::vector<std::string>& lines);
     // path: the path's bytes, as the file system has them.
     bool LoadStageFile(const std::string& path, std::vector<std::string>& lines);
+    // Writes lines, or bytes, as the stage file: whole or not at all, or where the folder takes
+    // no new file, in place once the user agrees. Shows the error and returns false when it
+    // cannot.
     bool SaveStageFile(const QString& path, const std::vector<std::string>& lines);
+    bool WriteStageFile(const QString& path, std::string_view bytes);
     // The program's own path with the extension ".sdt", as the file system names it: a folder
     // name that is not valid UTF-8 does not survive a QString.
     std::string StageFilePath() const;
@@ -221,15 +219,17 @@ public:
     // Shows line as the edited stage; a line that is not a stage to play shows its message, and
     // the fields it gave before its fault are the edited stage's.
     void ShowEditor(const std::string& line);
+    // Shows the edited stage once the editor has taken a line: shown false, the line was not a
+    // stage to play, and its message is shown first.
+    void ShowTakenStage(bool shown);
     // Shows the stage being edited as it stands: board, limits and controls.
     void ShowEditedStage();
     // The editor is on and neither a play nor a check of the stage runs.
     bool StageEditable() const;
     // Shows the warning for a problem of the edited stage; false when there is none.
     bool WarnOfProblem(const std::optional<quandor::StageProblem>& problem);
-    // The edit tools (editortools.cpp): an edit made in place, noted with the stage before it; a
-    // whole new stage put in place of the edited one; a limit set.
-    void NoteEdit(const quandor::Stage& before, quandor::EditKind kind);
+    // The edit tools (editortools.cpp): a whole new stage put in place of the edited one; a limit
+    // set.
     void ReplaceEditedStage(const quandor::Stage& after, quandor::EditKind kind);
     void SetLimit(quandor::EditKind kind, int value); // MoveLimit or TimeLimit
     void SyncEditorItems();
@@ -248,8 +248,6 @@ public:
     // Packs (stagepack.cpp): read and written through the stage list, which keeps its lines.
     std::optional<std::vector<std::string>> ReadPack(const QString& path);
     bool WritePack(const QString& path, const std::vector<std::string>& pack);
-    void RememberPack(const QString& path, int index);
-    void ForgetPack();
     QFileDialog& OpenDialog(); // layout.cpp, like the one below
     QFileDialog& SaveDialog();
     std::optional<QString> ChooseFileToOpen(); // nothing when the user cancels

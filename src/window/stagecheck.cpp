@@ -67,7 +67,7 @@ private:
 } // namespace
 
 void TfmMainQuandor::mnuStageCheckClick() {
-    const quandor::Stage stage = edited;
+    const quandor::Stage stage = editor.stage();
     if (WarnOfProblem(quandor::stageProblem(stage)))
         return;
     std::optional<quandor::Solution> solution;
@@ -116,7 +116,7 @@ void TfmMainQuandor::mnuStageCheckClick() {
 bool TfmMainQuandor::SaveCheckPasses() {
     quandor::SolveBudget budget;
     budget.maxSeconds = quandor::SaveCheckSeconds;
-    const quandor::Stage stage = edited;
+    const quandor::Stage stage = editor.stage();
     if (!quandor::provedUnclearable(seam.solve(stage, budget)))
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),

@@ -1,18 +1,20 @@
 // The window's side of the stage data: reading and writing stage files, with the messages that
 // report a failure.
+#include "core/filewrite.h"
 #include "core/stagefile.h"
 #include "core/stagehints.h"
+#include "window/common.h"
 #include "window/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -35,22 +37,11 @@ bool TfmMainQuandor::LoadStageFile(const std::string& path, std::vector<std::str
 
 namespace {
 
-// A write past the file-size limit raises SIGXFSZ, which ends the program and loses the edited
-// stage; ignored while saving, the write fails with EFBIG and is reported like any other.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored() : previous(std::signal(SIGXFSZ, SIG_IGN)) {}
-    ~FileSizeSignalIgnored() { std::signal(SIGXFSZ, previous); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    void (*previous)(int);
-};
-
 // The reasons a user meets most, in the program's own words; any other in the system's.
-QString reasonText(int code, const QString& systemText) {
-    switch (code) {
+QString reasonText(const quandor::FileWrite& write) {
+    if (write.status == quandor::WriteStatus::NotAFile)
+        return QStringLiteral("通常のファイルではありません。");
+    switch (write.error) {
     case EACCES:
     case EPERM:
         return QStringLiteral("書き込む権限がありません。");
@@ -62,50 +53,54 @@ QString reasonText(int code, const QString& systemText) {
     case EFBIG:
         return QStringLiteral("ファイルが大きすぎます。");
     default:
-        return systemText;
+        return QString::fromStdString(std::generic_category().message(write.error));
     }
 }
 
-// Writes all of bytes; a write cut short (a full disk, a size limit) is tried again with the
-// rest, so that the failure that stops it sets the file's error.
-bool writeAll(QSaveFile& file, const std::string& bytes) {
-    const char* rest = bytes.data();
-    auto left = static_cast<qint64>(bytes.size());
-    while (left > 0) {
-        const qint64 written = file.write(rest, left);
-        if (written <= 0)
-            return false;
-        rest += written;
-        left -= written;
-    }
-    return true;
+// A folder that takes no new file leaves only writing the file in place, which a failure half-way
+// would leave cut: the user decides.
+bool agreesToWriteInPlace(QWidget* parent, const QString& path) {
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("確認"),
+        QStringLiteral("このフォルダには新しいファイルを作れないので、安全に保存する事が"
+                       "出来ません。\n%1\nファイルを直接書き換えますか？")
+            .arg(QDir::toNativeSeparators(path)),
+        QMessageBox::NoButton, parent);
+    QAbstractButton* write = box.addButton(QStringLiteral("書き換える"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == write;
 }
 
 } // namespace
 
 bool TfmMainQuandor::SaveStageFile(const QString& path, const std::vector<std::string>& lines) {
     const auto bytes = quandor::encodeStageFile(lines);
-
-    // The new file replaces the old one only once it has been written whole, so a failed save
-    // never destroys what was there. In a folder that takes no new file, the file itself is
-    // written over, as a plain save would.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    QString reason = QStringLiteral("ステージデータの形式に誤りがあります。");
-    // Only a file is written over: a device or a pipe would be replaced by a new file.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) {
-        reason = QStringLiteral("通常のファイルではありません。");
-    } else if (bytes) {
-        const FileSizeSignalIgnored whileSaving;
-        // Unbuffered, so that a failed write shows at once: commit() flushes a buffered write
-        // without noticing it fell short. errno is the system's reason for the step that failed.
-        errno = 0;
-        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, *bytes) &&
-            file.commit())
-            return true;
-        reason = reasonText(errno, file.errorString());
+    if (!bytes) {
+        ShowError(QStringLiteral("ステージデータを保存する事が出来ません。\n%1\n%2")
+                      .arg(QDir::toNativeSeparators(path), FormatErrorText));
+        return false;
     }
+    return WriteStageFile(path, *bytes);
+}
+
+bool TfmMainQuandor::WriteStageFile(const QString& path, std::string_view bytes) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    quandor::FileWrite write = quandor::writeFile(name, bytes);
+    const bool inPlace = write.status == quandor::WriteStatus::NoNewFileInFolder;
+    if (inPlace) {
+        if (!agreesToWriteInPlace(this, path))
+            return false;
+        write = quandor::writeFileInPlace(name, bytes);
+    }
+    if (write.status == quandor::WriteStatus::Written)
+        return true;
+    QString reason = reasonText(write);
+    if (inPlace && write.status == quandor::WriteStatus::Failed)
+        reason += write.restored ? QStringLiteral("\n元の内容に戻しました。")
+                                 : QStringLiteral("\n元の内容に戻せませんでした。");
     ShowError(QStringLiteral("ステージデータを保存する事が出来ません。\n%1\n%2")
                   .arg(QDir::toNativeSeparators(path), reason));
     return false;

@@ -84,16 +84,6 @@ bool TfmMainQuandor::WritePack(const QString& path, const std::vector<std::strin
     return SaveStageFile(path, pack);
 }
 
-void TfmMainQuandor::RememberPack(const QString& path, int index) {
-    packPath = path;
-    packStage = index;
-    SyncEditorItems();
-}
-
-void TfmMainQuandor::ForgetPack() {
-    RememberPack({}, -1);
-}
-
 // ---- Commands
 
 namespace {
@@ -120,23 +110,27 @@ void TfmMainQuandor::mnuPackOpenClick() {
     const auto chosen = chooseFromPack(*this, QStringLiteral("開くステージを選んで下さい"));
     if (!chosen)
         return;
-    editHistory.clear();
-    ShowEditor(chosen->pack[static_cast<std::size_t>(chosen->index)]);
-    RememberPack(chosen->path, chosen->index);
+    ShowTakenStage(
+        editor.openFromPack(chosen->pack[static_cast<std::size_t>(chosen->index)],
+                            {QFile::encodeName(chosen->path).toStdString(), chosen->index}));
 }
 
 void TfmMainQuandor::mnuPackReplaceClick() {
-    if (packStage < 0 || !StoreEditedStage() || !SaveCheckPasses())
+    if (!editor.pack() || !StoreEditedStage() || !SaveCheckPasses())
         return;
-    auto pack = ReadPack(packPath);
+    const quandor::PackPlace place = *editor.pack();
+    const QString path = QFile::decodeName(place.path.c_str());
+    auto pack = ReadPack(path);
     if (!pack)
         return;
-    if (!quandor::replaceStage(*pack, packStage, quandor::stageLine(edited))) {
-        ShowError(QStringLiteral("ステージ %1 がありません。").arg(packStage + 1));
-        ForgetPack();
+    if (!quandor::replaceStage(*pack, place.index, quandor::stageLine(editor.stage()))) {
+        ShowError(QStringLiteral("ステージ %1 がありません。").arg(place.index + 1));
+        editor.forgetPack();
+        SyncEditorItems();
         return;
     }
-    WritePack(packPath, *pack);
+    if (WritePack(path, *pack))
+        editor.savedInPack(place);
 }
 
 void TfmMainQuandor::mnuPackInsertClick() {
@@ -149,13 +143,20 @@ void TfmMainQuandor::mnuPackInsertClick() {
     auto pack = QFileInfo::exists(*path) ? ReadPack(*path) : std::optional<Lines>(Lines{});
     if (!pack)
         return;
+    if (pack->size() >= quandor::MaxPackStages) {
+        ShowError(
+            QStringLiteral("ステージパックに入るのは%1ステージまでなので、これ以上追加出来ません。")
+                .arg(quandor::MaxPackStages));
+        return;
+    }
     const auto index = chooseStage(
         this, *pack, QStringLiteral("このステージの前に挿入します。ステージを選んで下さい"), true);
-    if (!index || !quandor::insertStage(*pack, *index, quandor::stageLine(edited)) ||
+    if (!index || !quandor::insertStage(*pack, *index, quandor::stageLine(editor.stage())) ||
         !WritePack(*path, *pack))
         return;
     // The edited stage now stands there, to be saved back in its place.
-    RememberPack(*path, *index);
+    editor.savedInPack({QFile::encodeName(*path).toStdString(), *index});
+    SyncEditorItems();
 }
 
 void TfmMainQuandor::mnuPackDeleteClick() {
@@ -175,10 +176,6 @@ void TfmMainQuandor::mnuPackDeleteClick() {
     box.exec();
     if (box.clickedButton() != yes || !quandor::deleteStage(pack, index) || !WritePack(path, pack))
         return;
-    if (packStage >= 0 && QFileInfo(path) == QFileInfo(packPath)) {
-        if (const auto opened = quandor::openedAfterDelete(packStage, index))
-            packStage = *opened;
-        else
-            ForgetPack();
-    }
+    editor.stageDeleted(QFile::encodeName(path).toStdString(), index);
+    SyncEditorItems();
 }

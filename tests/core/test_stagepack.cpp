@@ -18,6 +18,7 @@ class TestStagePack : public QObject {
 private slots:
     void edits_data();
     void edits();
+    void aFullPackTakesNoMoreStages();
     void theOpenedStageAfterADelete();
     void entriesShowSizeAndLimits();
 };
@@ -55,6 +56,16 @@ void TestStagePack::edits() {
                                          : deleteStage(pack, index);
     QCOMPARE(pack, after);
     QCOMPARE(done, after != before);
+}
+
+// A pack of the most stages a stage file is read with: one more would make a file nothing reads.
+void TestStagePack::aFullPackTakesNoMoreStages() {
+    Lines pack(MaxPackStages - 1, "a");
+    QVERIFY(insertStage(pack, 0, "x"));
+    QCOMPARE(pack.size() * RecordSize, MaxStageFileSize);
+    for (const int index : {0, static_cast<int>(MaxPackStages)})
+        QVERIFY(!insertStage(pack, index, "y"));
+    QCOMPARE(pack.size(), MaxPackStages);
 }
 
 void TestStagePack::theOpenedStageAfterADelete() {

@@ -1,6 +1,7 @@
 // The window with the editor switched on, and a user answering the dialogs it opens.
 #pragma once
 
+#include "core/stageline.h"
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
 #include "window/common.h"
@@ -28,6 +29,16 @@ struct Editor {
 
     // Puts a stage into the editor the way Open does.
     void show(const std::string& line) { w.ShowEditor(line); }
+
+    // A 16 x 20 stage with the player at the top-left corner, as if edited: shown without a
+    // word even where the player stands on a block.
+    void put(const quandor::Board& board, int moveLimit = 0, int timeLimit = 0) {
+        w.editor.show(quandor::stageLine(
+            {quandor::MaxRows, quandor::MaxCols, {0, 0}, moveLimit, timeLimit, board}));
+        w.ShowEditedStage();
+    }
+
+    const quandor::Stage& stage() const { return w.editor.stage(); }
 
     // Save's glance at the stage finds out nothing in its time.
     void solverUndecided() {

@@ -5,6 +5,7 @@
 #include "support/boardtext.h"
 #include "support/editorwindow.h"
 #include "support/fakeseam.h"
+#include "support/filesizelimit.h"
 #include "support/modal.h"
 #include "support/modalsequence.h"
 #include "window/common.h"
@@ -23,10 +24,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <functional>
 #include <optional>
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(quandor::Board)
 
@@ -70,29 +69,6 @@ QByteArray stageFile(const std::vector<std::string>& lines) {
     return bytes ? QByteArray::fromStdString(*bytes) : QByteArray();
 }
 
-// Lets this process write no file beyond limit bytes, until it goes out of scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        // As the program starts: a write past the limit would end it, unless it says otherwise.
-        previousHandler = std::signal(SIGXFSZ, SIG_DFL);
-        rlimit lowered = saved;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = nullptr;
-};
-
 } // namespace
 
 class TestEditor : public QObject {
@@ -127,21 +103,21 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
     TfmMainQuandor w(seam);
     w.show();
     // What a play leaves behind.
-    w.edited.board[5][5] = quandor::CellBlock;
+    Board left{};
+    left[5][5] = quandor::CellBlock;
+    w.editor.show(quandor::stageLine({16, 20, {4, 7}, 7, 80, left}));
+    w.editor.press(quandor::DirLeft);
     w.DrawTile(5, 5, SprBlock);
-    w.edited.player.x = 4;
-    w.edited.player.y = 7;
-    w.editFacing = quandor::DirLeft;
-    w.edited.moveLimit = 7;
-    w.edited.timeLimit = 80;
 
     w.mnuStageEdit->trigger();
     QVERIFY(w.mnuStageEdit->isChecked());
-    QCOMPARE(quandor::stageLine(w.edited), quandor::blankStageLine());
-    QCOMPARE(w.edited.board, Board{});
-    QCOMPARE(std::vector<int>({w.edited.rows, w.edited.cols, w.edited.player.y, w.edited.player.x,
-                               w.edited.moveLimit, w.edited.timeLimit, w.editFacing}),
-             std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
+    QCOMPARE(quandor::stageLine(w.editor.stage()), quandor::blankStageLine());
+    QCOMPARE(w.editor.stage().board, Board{});
+    QCOMPARE(
+        std::vector<int>({w.editor.stage().rows, w.editor.stage().cols, w.editor.stage().player.y,
+                          w.editor.stage().player.x, w.editor.stage().moveLimit,
+                          w.editor.stage().timeLimit, w.editor.direction()}),
+        std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
     QVERIFY(w.mnuStageDataOpen->isEnabled());
     QVERIFY(w.mnuStageDataSave->isEnabled());
     QCOMPARE(w.updSecond->position(), 0);
@@ -196,11 +172,13 @@ void TestEditor::mouseSteps() {
     QFETCH(int, after);
 
     Editor e;
-    e.w.edited.board[4][7] = before;
+    Board board{};
+    board[4][7] = before;
+    e.put(board);
     for (const QChar button : buttons)
         e.click(7, 4, button == 'L' ? Qt::LeftButton : Qt::RightButton);
 
-    QCOMPARE(e.w.edited.board[4][7], after);
+    QCOMPARE(e.stage().board[4][7], after);
     QCOMPARE(e.cellPicture(7, 4), e.drawnAlone(after));
 }
 
@@ -216,28 +194,26 @@ void TestEditor::pressesThatChangeNothing() {
     QFETCH(QString, situation);
 
     Editor e;
-    e.w.edited.board = PlayableBoard;
-    e.w.edited.moveLimit = 5;
-    e.w.edited.timeLimit = 60;
+    e.put(PlayableBoard, 5, 60);
     int column = 8;
     int row = 3;
     Qt::MouseButton button = Qt::LeftButton;
     if (situation == "middle") {
         button = Qt::MiddleButton;
     } else if (situation == "player") {
-        column = e.w.edited.player.x;
-        row = e.w.edited.player.y;
+        column = e.stage().player.x;
+        row = e.stage().player.y;
     } else if (situation == "off") {
         e.w.mnuStageEdit->trigger();
     } else {
         QVERIFY(answering([&] { e.w.mnuStartClick(); }).isEmpty());
         QVERIFY(e.w.game().playing());
     }
-    const Board board = e.w.edited.board;
+    const Board board = e.stage().board;
     const QImage picture = e.w.imgMain->picture().copy();
 
     e.click(column, row, button);
-    QCOMPARE(e.w.edited.board, board);
+    QCOMPARE(e.stage().board, board);
     QCOMPARE(e.w.imgMain->picture(), picture);
 }
 
@@ -249,14 +225,14 @@ void TestEditor::arrowsKeepThePlayerOnEmptyCellsOfTheParsedStage() {
     e.show(quandor::stageLine({10, 12, {0, 0}, 5, 60, small}));
 
     e.keys(Qt::Key_Right, 5);
-    QCOMPARE(e.w.edited.player, (quandor::Cell{2, 0})); // the block
+    QCOMPARE(e.stage().player, (quandor::Cell{2, 0})); // the block
     e.keys(Qt::Key_Down, 20);
-    QCOMPARE(e.w.edited.player, (quandor::Cell{2, 9}));
+    QCOMPARE(e.stage().player, (quandor::Cell{2, 9}));
     e.keys(Qt::Key_Right, 20);
-    QCOMPARE(e.w.edited.player, (quandor::Cell{11, 9}));
+    QCOMPARE(e.stage().player, (quandor::Cell{11, 9}));
     e.keys(Qt::Key_Up, 20);
-    QCOMPARE(e.w.edited.player, (quandor::Cell{11, 0}));
-    QCOMPARE(e.w.editFacing, quandor::DirUp);
+    QCOMPARE(e.stage().player, (quandor::Cell{11, 0}));
+    QCOMPARE(e.w.editor.direction(), quandor::DirUp);
 }
 
 void TestEditor::limitControlsStopAtTheirEnds_data() {
@@ -291,10 +267,10 @@ void TestEditor::limitControlsStopAtTheirEnds() {
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, arrowY));
 
     QCOMPARE(control->position(), after);
-    QCOMPARE(timeLimit ? e.w.edited.timeLimit : e.w.edited.moveLimit, after);
-    QCOMPARE(timeLimit ? e.w.edited.moveLimit : e.w.edited.timeLimit, other);
-    QVERIFY(e.showsNumber(110, 30, e.w.edited.timeLimit));
-    QVERIFY(e.showsNumber(110, 52, e.w.edited.moveLimit));
+    QCOMPARE(timeLimit ? e.stage().timeLimit : e.stage().moveLimit, after);
+    QCOMPARE(timeLimit ? e.stage().moveLimit : e.stage().timeLimit, other);
+    QVERIFY(e.showsNumber(110, 30, e.stage().timeLimit));
+    QVERIFY(e.showsNumber(110, 52, e.stage().moveLimit));
 }
 
 void TestEditor::validation_data() {
@@ -343,7 +319,7 @@ void TestEditor::validation() {
     QFETCH(QString, warning);
 
     Editor e;
-    e.w.edited.board = board; // the cells beyond a smaller stage
+    e.put(board); // the cells beyond a smaller stage
     e.show(
         quandor::stageLine({stage.height(), stage.width(), {5, 3}, moveLimit, timeLimit, board}));
     for (int r = 0; r < quandor::MaxRows; ++r)
@@ -356,11 +332,11 @@ void TestEditor::validation() {
 
     QCOMPARE(stored, warning.isEmpty());
     QCOMPARE(boxes, warning.isEmpty() ? QStringList() : QStringList{warning});
-    QCOMPARE(e.w.edited.board, board);
+    QCOMPARE(e.stage().board, board);
     if (!stored)
         return;
     // Stored at the stage's own size, its cells row by row.
-    const QString line = QString::fromStdString(quandor::stageLine(e.w.edited));
+    const QString line = QString::fromStdString(quandor::stageLine(e.stage()));
     QCOMPARE(line.left(14), QStringLiteral("%1%2%3%4")
                                     .arg(stage.height(), 2, 10, QChar('0'))
                                     .arg(stage.width(), 2, 10, QChar('0'))
@@ -375,9 +351,7 @@ void TestEditor::validation() {
 
 void TestEditor::testPlayReturnsToTheStoredStage() {
     Editor e;
-    e.w.edited.board = PlayableBoard;
-    e.w.edited.moveLimit = 5;
-    e.w.edited.timeLimit = 60;
+    e.put(PlayableBoard, 5, 60);
     e.keys(Qt::Key_Right, 1);
     QVERIFY(answering([&] { e.w.mnuStartClick(); }).isEmpty());
     QVERIFY(e.w.game().playing());
@@ -393,9 +367,9 @@ void TestEditor::testPlayReturnsToTheStoredStage() {
 
     e.w.mnuGiveUpClick();
     QVERIFY(!e.w.game().playing());
-    QCOMPARE(e.w.edited.board, PlayableBoard);
-    QCOMPARE(e.w.edited.player, (quandor::Cell{1, 0}));
-    QCOMPARE(e.w.editFacing, quandor::DirDown);
+    QCOMPARE(e.stage().board, PlayableBoard);
+    QCOMPARE(e.stage().player, (quandor::Cell{1, 0}));
+    QCOMPARE(e.w.editor.direction(), quandor::DirDown);
     QVERIFY(!e.w.updCount->isHidden());
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
     QCOMPARE(e.cellPicture(0, 15), e.drawnAlone(quandor::CellEmpty));
@@ -416,12 +390,12 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     e.click(15, 12); // beyond the stage about to be opened
     QVERIFY(answering([&] { e.w.mnuStageDataOpenClick(); }, path).isEmpty());
 
-    QCOMPARE(std::vector<int>({e.w.edited.rows, e.w.edited.cols, e.w.edited.player.y,
-                               e.w.edited.player.x, e.w.edited.moveLimit, e.w.edited.timeLimit}),
+    QCOMPARE(std::vector<int>({e.stage().rows, e.stage().cols, e.stage().player.y,
+                               e.stage().player.x, e.stage().moveLimit, e.stage().timeLimit}),
              std::vector<int>({10, 12, 4, 5, 7, 120}));
     // Nothing of the board shown before stays beyond the opened stage.
     const Board expected = first;
-    QCOMPARE(e.w.edited.board, expected);
+    QCOMPARE(e.stage().board, expected);
     QCOMPARE(e.w.updCount->position(), 7);
     QCOMPARE(e.w.updSecond->position(), 120);
     QVERIFY(e.showsNumber(110, 30, 120));
@@ -459,7 +433,7 @@ void TestEditor::openedStagesSizeTheBoard() {
         QCOMPARE(e.w.imgMain->size(), cells * CellSize);
         QCOMPARE(e.w.lblPauseMsg->isVisibleTo(&e.w), cells == QSize(20, 16));
     }
-    QCOMPARE(e.w.edited.board, PlayableBoard);
+    QCOMPARE(e.stage().board, PlayableBoard);
 }
 
 void TestEditor::openingAMissingFileKeepsTheStageShown() {
@@ -467,16 +441,16 @@ void TestEditor::openingAMissingFileKeepsTheStageShown() {
     Editor e;
     e.click(3, 3);
     e.keys(Qt::Key_Right, 2);
-    const Board board = e.w.edited.board;
+    const Board board = e.stage().board;
     const QImage picture = e.w.imgMain->picture().copy();
 
     const QStringList boxes = answering([&] { e.w.mnuStageDataOpenClick(); },
                                         dir.filePath(QStringLiteral("missing.sdt")));
 
     QCOMPARE(boxes, (QStringList{CannotRead, BadFormat}));
-    QCOMPARE(e.w.edited.board, board);
-    QCOMPARE(e.w.edited.player.x, 2);
-    QCOMPARE(e.w.editFacing, quandor::DirDown);
+    QCOMPARE(e.stage().board, board);
+    QCOMPARE(e.stage().player.x, 2);
+    QCOMPARE(e.w.editor.direction(), quandor::DirDown);
     QVERIFY(e.cellPicture(3, 3) == picture.copy(3 * CellSize, 3 * CellSize, CellSize, CellSize));
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
 }
@@ -496,7 +470,7 @@ void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
     Editor e;
     e.show(quandor::stageLine({16, 20, {0, 0}, 5, 60, PlayableBoard}));
     e.solverUndecided();
-    const quandor::Stage before = e.w.edited;
+    const quandor::Stage before = e.stage();
 
     QStringList seen;
     const ModalSequence answer([&](QWidget* modal) {
@@ -525,7 +499,7 @@ void TestEditor::fileDialogsRefuseANameInAMissingFolder() {
                               QStringLiteral("\nフォルダがありません。\n正しいフォルダ名を指定"
                                              "して下さい。 (over it)"),
                           QStringLiteral("still open")}));
-    QVERIFY(e.w.edited == before);
+    QVERIFY(e.stage() == before);
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -570,7 +544,7 @@ void TestEditor::saveWritesTheEditedStageAsOneRecord() {
     // Cancelled: nothing is written, but the stage is stored all the same.
     QVERIFY(answering([&] { e.w.mnuStageDataSaveClick(); }).isEmpty());
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(QString::fromStdString(quandor::stageLine(e.w.edited)).left(14),
+    QCOMPARE(QString::fromStdString(quandor::stageLine(e.stage())).left(14),
              QStringLiteral("16200203300999"));
 
     // Saving over a file of two records leaves one.
@@ -616,7 +590,7 @@ void TestEditor::failedSaveKeepsWhatWasThere() {
     // Written as Save writes it; the file dialog refuses a missing folder before it comes to that,
     // but the folder may go while the dialog is open.
     const QStringList boxes =
-        answering([&] { e.w.SaveStageFile(path, {quandor::stageLine(e.w.edited)}); });
+        answering([&] { e.w.SaveStageFile(path, {quandor::stageLine(e.stage())}); });
     limit.reset();
 
     QCOMPARE(boxes.size(), 1);

@@ -22,7 +22,7 @@ struct Shown {
 
 // The board as far as the panel shows it.
 Shown shown(const Editor& e) {
-    return {e.w.edited, e.w.imgMain->picture().copy(e.w.imgMain->rect()),
+    return {e.stage(), e.w.imgMain->picture().copy(e.w.imgMain->rect()),
             e.w.imgScore->picture().copy(), e.w.updCount->position(), e.w.updSecond->position()};
 }
 
@@ -96,8 +96,8 @@ void TestEditorTools::everyEditIsUndoneAndRedone() {
         answerSize(QSize(6, 4));
         e.w.mnuStageSizeClick();
     });
-    QCOMPARE(e.w.edited.cols, 6);
-    QCOMPARE(e.w.edited.board, quandor::Board{});
+    QCOMPARE(e.stage().cols, 6);
+    QCOMPARE(e.stage().board, quandor::Board{});
 
     for (auto state = states.rbegin() + 1; state != states.rend(); ++state) {
         QVERIFY(e.w.mnuUndo->isEnabled());
@@ -125,12 +125,12 @@ void TestEditorTools::shortcuts() {
                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
     e.click(3, 3);
     QTest::keyClick(&e.w, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(e.w.edited.board[3][3], quandor::CellEmpty);
+    QCOMPARE(e.stage().board[3][3], quandor::CellEmpty);
     QTest::keyClick(&e.w, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(e.w.edited.board[3][3], quandor::CellBlock);
+    QCOMPARE(e.stage().board[3][3], quandor::CellBlock);
     QTest::keyClick(&e.w, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&e.w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(e.w.edited.board[3][3], quandor::CellBlock);
+    QCOMPARE(e.stage().board[3][3], quandor::CellBlock);
 }
 
 // Switching the editor on and opening a file begin a new history; a test play holds it, and the
@@ -146,7 +146,7 @@ void TestEditorTools::historyStartsAfreshAndWaitsOutAPlay() {
     e.w.mnuGiveUpClick();
     QVERIFY(e.w.mnuUndo->isEnabled());
     e.w.mnuUndo->trigger();
-    QCOMPARE(e.w.edited.board[7][7], quandor::CellEmpty);
+    QCOMPARE(e.stage().board[7][7], quandor::CellEmpty);
 
     e.w.mnuStageEdit->trigger();
     QVERIFY(!e.w.mnuUndo->isEnabled());
@@ -168,17 +168,17 @@ void TestEditorTools::sizeIsUsedByTheWholeEditor() {
                                           "", "...............*"})}));
     answerSize(std::nullopt);
     e.w.mnuStageSizeClick();
-    QCOMPARE(e.w.edited.rows, 16);
+    QCOMPARE(e.stage().rows, 16);
 
     answerSize(QSize(10, 8));
     e.w.mnuStageSizeClick();
     QCOMPARE(e.w.pnlMain->size(), QSize(10 * CellSize + 4, 8 * CellSize + 4));
-    QCOMPARE(e.w.edited.player, (quandor::Cell{9, 7}));
+    QCOMPARE(e.stage().player, (quandor::Cell{9, 7}));
     e.keys(Qt::Key_Down, 3);
-    QCOMPARE(e.w.edited.player, (quandor::Cell{9, 7}));
+    QCOMPARE(e.stage().player, (quandor::Cell{9, 7}));
     QVERIFY(e.w.StoreEditedStage());
-    QCOMPARE(quandor::stageLine(e.w.edited).substr(0, 14), std::string("08100709005060"));
-    QCOMPARE(quandor::stageLine(e.w.edited).size(), std::size_t{14 + 80});
+    QCOMPARE(quandor::stageLine(e.stage()).substr(0, 14), std::string("08100709005060"));
+    QCOMPARE(quandor::stageLine(e.stage()).size(), std::size_t{14 + 80});
 }
 
 // A widget gets a double click as a press, then a double-click event in place of the second press.
@@ -189,7 +189,7 @@ void TestEditorTools::aDoubleClickOnACellStepsItTwice() {
     QMouseEvent second(QEvent::MouseButtonDblClick, at, e.w.imgMain->mapToGlobal(at),
                        Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(e.w.imgMain, &second);
-    QCOMPARE(e.w.edited.board[4][5], quandor::CellDiamond);
+    QCOMPARE(e.stage().board[4][5], quandor::CellDiamond);
 }
 
 void TestEditorTools::aLimitCanBeTyped_data() {
@@ -224,8 +224,8 @@ void TestEditorTools::aLimitCanBeTyped() {
     });
     QTest::mouseDClick(e.w.imgScore, Qt::LeftButton, {}, at);
 
-    QCOMPARE(e.w.edited.moveLimit, moveLimit);
-    QCOMPARE(e.w.edited.timeLimit, timeLimit);
+    QCOMPARE(e.stage().moveLimit, moveLimit);
+    QCOMPARE(e.stage().timeLimit, timeLimit);
     QCOMPARE(e.w.updCount->position(), moveLimit);
     QCOMPARE(e.w.updSecond->position(), timeLimit);
     QVERIFY(e.showsNumber(110, 30, timeLimit));

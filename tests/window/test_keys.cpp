@@ -247,11 +247,11 @@ void TestKeys::editorMovesThePlayerWithoutAPlay() {
     w->ShowEditor(stageLine({3, 3}));
     input("key")(Qt::Key_Left);
     input("button")(Qt::Key_Up);
-    QCOMPARE(w->edited.player, (quandor::Cell{2, 2}));
-    QCOMPARE(w->editFacing, quandor::DirUp);
+    QCOMPARE(w->editor.stage().player, (quandor::Cell{2, 2}));
+    QCOMPARE(w->editor.direction(), quandor::DirUp);
     input("key")(Qt::Key_Space);
     input("button")(Qt::Key_Space);
-    QCOMPARE(w->edited.board, stage);
+    QCOMPARE(w->editor.stage().board, stage);
     QVERIFY(!w->game().play());
 }
 

@@ -147,13 +147,13 @@ void TestStageCheck::results() {
     QCOMPARE(met.list.has_value(), listed);
     if (listed)
         QCOMPARE(*met.list, fewestHits(stage));
-    QCOMPARE(e.w.edited.moveLimit, limitAfter);
+    QCOMPARE(e.stage().moveLimit, limitAfter);
     QCOMPARE(e.w.updCount->position(), limitAfter);
     QVERIFY(e.showsNumber(110, 52, limitAfter));
     // A limit taken from the offer is an edit like any other.
     QCOMPARE(e.w.mnuUndo->isEnabled(), limitAfter != moveLimit);
     e.w.mnuUndo->trigger();
-    QCOMPARE(e.w.edited.moveLimit, moveLimit);
+    QCOMPARE(e.stage().moveLimit, moveLimit);
 }
 
 // The search gets the stage with the player where he now stands, its move limit raised to the
@@ -204,7 +204,7 @@ void TestStageCheck::aStageThatFailsValidationIsNotSearched() {
 void TestStageCheck::cancelStopsTheSearchAndShowsNothing() {
     Editor e;
     e.show(quandor::stageLine(fourMoveStage(6)));
-    const quandor::Board board = e.w.edited.board;
+    const quandor::Board board = e.stage().board;
     std::atomic<bool> stopped{false};
     e.seam.onSolve = [&](const quandor::Stage&, const quandor::SolveBudget& budget) {
         budget.progress(7, 1234);
@@ -223,8 +223,8 @@ void TestStageCheck::cancelStopsTheSearchAndShowsNothing() {
     QVERIFY(stopped);
     QVERIFY(met.boxes.isEmpty());
     QVERIFY(!met.list);
-    QVERIFY(e.w.edited.board == board);
-    QCOMPARE(e.w.edited.player, (quandor::Cell{3, 6}));
+    QVERIFY(e.stage().board == board);
+    QCOMPARE(e.stage().player, (quandor::Cell{3, 6}));
 }
 
 void TestStageCheck::onlyInTheEditorBetweenPlays() {

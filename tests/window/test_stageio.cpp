@@ -7,6 +7,7 @@
 #include "support/modalsequence.h"
 #include "window/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
@@ -29,8 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The child modes of this program: start and end; open and cancel both file dialogs and end;
-// print the window's stage file path; save the stage below to a path and print "saved" or the
-// error box as "caption|text".
+// print the window's stage file path; save the stage below to a path, agreeing to write it in
+// place when asked, and print the question asked as "caption|text" on a line of its own, then
+// "saved" or the error box as "caption|text".
 const char StartAndExit[] = "--start-and-exit";
 const char UseDialogs[] = "--use-dialogs";
 const char PrintStagePath[] = "--print-stage-path";
@@ -106,13 +108,24 @@ int childMain(int argc, char* argv[]) {
     }
     if (argc != 3)
         return 2;
+    QString question;
     QString box;
-    const ModalSequence answer([&box](QWidget* modal) {
-        if (auto* message = qobject_cast<QMessageBox*>(modal))
-            box = message->windowTitle() + '|' + message->text();
+    const ModalSequence answer([&](QWidget* modal) {
+        auto* message = qobject_cast<QMessageBox*>(modal);
+        if (!message)
+            return;
+        const QString text = message->windowTitle() + '|' + message->text();
+        for (QAbstractButton* button : message->buttons()) {
+            if (button->text() == QStringLiteral("書き換える")) {
+                question = text + '\n';
+                button->click();
+                return;
+            }
+        }
+        box = text;
     });
     const bool saved = w.SaveStageFile(QString::fromLocal8Bit(argv[2]), {Stage});
-    std::fputs(saved ? "saved" : qPrintable(box), stdout);
+    std::fputs(qPrintable(question + (saved ? QStringLiteral("saved") : box)), stdout);
     return 0;
 }
 
@@ -196,7 +209,8 @@ private slots:
     }
 
     // Over a file the user may write: by a new file renamed over it where the folder takes one,
-    // in place where it does not, and not at all where the file itself is closed to the user.
+    // in place where it does not once the user agrees, and not at all where the file itself is
+    // closed to the user.
     void saveWherever_data() {
         QTest::addColumn<bool>("folderWritable");
         QTest::addColumn<bool>("fileWritable");
@@ -243,8 +257,12 @@ private slots:
         const QString answer = QString::fromUtf8(run.output);
 
         const QByteArray expected = QByteArray::fromStdString(*quandor::encodeStageFile({Stage}));
+        const QString asked = QStringLiteral("確認|このフォルダには新しいファイルを作れないので、"
+                                             "安全に保存する事が出来ません。\n%1\nファイルを直接"
+                                             "書き換えますか？\n")
+                                  .arg(path);
         if (outcome == "replaced" || outcome == "in place") {
-            QCOMPARE(answer, QStringLiteral("saved"));
+            QCOMPARE(answer, (outcome == "in place" ? asked : QString()) + QStringLiteral("saved"));
             QCOMPARE(contentsOf(path), expected);
             QCOMPARE(inodeOf(path) == inode, outcome == "in place");
         } else {

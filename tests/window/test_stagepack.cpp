@@ -2,11 +2,13 @@
 // appended, deleted; a three-stage pack made from nothing and played.
 #include "core/stagefile.h"
 #include "core/stageline.h"
+#include "core/stagepack.h"
 #include "support/boardtext.h"
 #include "support/editorwindow.h"
 #include "support/programstagefile.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -85,6 +87,7 @@ private slots:
     void openAnyStageAndSaveItBackInItsPlace();
     void insertAndAppend_data();
     void insertAndAppend();
+    void aFullPackTakesNoMoreStages();
     void deleteAStage_data();
     void deleteAStage();
     void aThreeStagePackMadeFromNothingPlays();
@@ -106,8 +109,8 @@ void TestStagePack::openAnyStageAndSaveItBackInItsPlace() {
                           QStringLiteral("ステージ 2　10×12ﾏｽ　制限手数 12　制限時間 60"),
                           QStringLiteral("ステージ 3　形式に誤りがあります")}));
     QVERIFY(open.boxes.isEmpty());
-    QCOMPARE(e.w.edited.moveLimit, 12);
-    QCOMPARE(e.w.edited.cols, 12);
+    QCOMPARE(e.stage().moveLimit, 12);
+    QCOMPARE(e.stage().cols, 12);
     QVERIFY(e.w.mnuPackReplace->isEnabled());
 
     e.w.SetLimit(quandor::EditKind::MoveLimit, 20);
@@ -119,7 +122,7 @@ void TestStagePack::openAnyStageAndSaveItBackInItsPlace() {
     QCOMPARE(after[0], stageWith(11));
     QCOMPARE(after[1], stageWith(20, 10, 12));
     // The edited stage as it was written.
-    QCOMPARE(quandor::stageLine(e.w.edited), stageWith(20, 10, 12));
+    QCOMPARE(quandor::stageLine(e.stage()), stageWith(20, 10, 12));
 
     // Switching the editor off and on forgets the pack.
     e.w.mnuStageEdit->trigger();
@@ -156,6 +159,25 @@ void TestStagePack::insertAndAppend() {
     run([&] { e.w.mnuPackReplaceClick(); }, none);
     after[static_cast<std::size_t>(row)] = stageWith(9);
     QCOMPARE(readPack(path), after);
+}
+
+// Refused before the stage is chosen, and the pack stays as it was: one stage more would make a
+// file that the game, the editor and the tool all refuse.
+void TestStagePack::aFullPackTakesNoMoreStages() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pack.sdt"));
+    const Lines full(quandor::MaxPackStages, stageWith(1));
+    QVERIFY(writePack(path, full));
+    Editor e;
+    e.solverUndecided();
+    e.show(stageWith(5));
+    Answers insert(path, 0);
+    run([&] { e.w.mnuPackInsertClick(); }, insert);
+    QCOMPARE(insert.rows, QStringList());
+    QCOMPARE(insert.boxes,
+             QStringList{QStringLiteral("エラー|ステージパックに入るのは4096ステージまで"
+                                        "なので、これ以上追加出来ません。")});
+    QCOMPARE(QFileInfo(path).size(), qint64(quandor::MaxStageFileSize));
 }
 
 void TestStagePack::deleteAStage_data() {
