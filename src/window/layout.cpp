@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -96,11 +97,27 @@ const QStringList StageFileFilters = {
     QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)"),
 };
 
+// Names the stage files' type in the dialog's list, where the system would call it unknown: the
+// package installs the type, but a build folder or a copy elsewhere has none.
+class StageFileTypes final : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isFile() && info.suffix().compare(QLatin1String("sdt"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Quandor ステージデータ");
+        return QFileIconProvider::type(info);
+    }
+};
+
 // Refuses, inside the dialog, a name in a folder that does not exist: neither reading nor
 // writing can succeed there.
 class StageFileDialog final : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    StageFileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+        // The dialog's list asks it from a thread of its own, up to the dialog's end: it lives as
+        // long as the program.
+        static StageFileTypes types;
+        setIconProvider(&types);
+    }
 
     void accept() override {
         const QFileInfo chosen(selectedFiles().value(0));

@@ -5,11 +5,13 @@
 #include "core/stageline.h"
 #include "support/boardtext.h"
 #include "support/editorwindow.h"
+#include "support/endlesssearch.h"
 #include "window/countlist.h"
 
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
 #include <optional>
@@ -91,6 +93,7 @@ private slots:
     void theSearchIsHandedTheStageAsShown();
     void aStageThatFailsValidationIsNotSearched();
     void cancelStopsTheSearchAndShowsNothing();
+    void theSolversProgressShows();
     void onlyInTheEditorBetweenPlays();
     void saveWarnsOfAStageNoPlayClears_data();
     void saveWarnsOfAStageNoPlayClears();
@@ -225,6 +228,20 @@ void TestStageCheck::cancelStopsTheSearchAndShowsNothing() {
     QVERIFY(!met.list);
     QVERIFY(e.stage().board == board);
     QCOMPARE(e.stage().player, (quandor::Cell{3, 6}));
+}
+
+// The solver itself tells the dialog how far it got, once a second: the moves searched within and
+// the positions explored.
+void TestStageCheck::theSolversProgressShows() {
+    Editor e;
+    e.show(quandor::stageLine(endlesssearch::stage()));
+    const Met met = checking(e.w, {}, QStringLiteral("手以内を探索中"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^ステージを検証しています。\n[0-9]+手以内を探索中 "
+                                               "\\([0-9]+局面\\)$"))
+                 .match(met.progress)
+                 .hasMatch(),
+             qPrintable(met.progress));
+    QVERIFY(met.boxes.isEmpty());
 }
 
 void TestStageCheck::onlyInTheEditorBetweenPlays() {

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
@@ -157,6 +158,25 @@ private slots:
         const QFileDialog* built = &w.OpenDialog();
         QCOMPARE(built, w.dlgOpen);
         QCOMPARE(w.findChildren<QFileDialog*>().size(), 1);
+    }
+
+    // The list names the stage files' type, which a system without the package does not know.
+    void fileDialogsNameTheStageFilesType() {
+        QTemporaryDir dir;
+        const QString stages = dir.filePath(QStringLiteral("mine.SDT"));
+        {
+            QFile file(stages);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(256, '\0')) == 256);
+        }
+        FakeSeam seam;
+        TfmMainQuandor w(seam);
+        for (QFileDialog* dialog : {&w.OpenDialog(), &w.SaveDialog()}) {
+            dialog->setDirectory(dir.path());
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            QTRY_COMPARE(model->type(model->index(stages)),
+                         QStringLiteral("Quandor ステージデータ"));
+        }
     }
 
     // A run keeps nothing: with a home folder of its own, it leaves that folder empty, also after
