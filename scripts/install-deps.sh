@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ccache scdoc
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-base-private-dev # a test closes the window the way the window system does
   fonts-ipafont-gothic
   libbenchmark-dev
   xvfb xauth xdotool xclip imagemagick x11-utils

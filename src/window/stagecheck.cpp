@@ -4,7 +4,7 @@
 #include "core/stagecheck.h"
 
 #include "window/mainwindow.h"
-#include "window/seam.h"
+#include "window/search.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -117,7 +117,7 @@ bool TfmMainQuandor::SaveCheckPasses() {
     quandor::SolveBudget budget;
     budget.maxSeconds = quandor::SaveCheckSeconds;
     const quandor::Stage stage = editor.stage();
-    if (!quandor::provedUnclearable(seam.solve(stage, budget)))
+    if (!quandor::provedUnclearable(SolveOffThread(seam, stage, budget)))
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),
                     QStringLiteral("制限手数%1手以内ではクリア出来ません。\nこのまま保存しますか？")

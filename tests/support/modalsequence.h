@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -16,8 +17,8 @@ public:
     // leaves open, for instance after a failed check, is rejected so that the test goes on.
     explicit ModalSequence(std::function<void(QWidget* modal)> answer) : answer(std::move(answer)) {
         QObject::connect(&poll, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || modal == answered)
+            QWidget* modal = dialogToAnswer();
+            if (!modal || modal == answered)
                 return;
             answered = modal;
             this->answer(modal);
@@ -28,6 +29,17 @@ public:
     }
 
 private:
+    // The active modal dialog, or else the solver's progress dialog, which holds the window's
+    // input without being modal.
+    static QWidget* dialogToAnswer() {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal->isVisible() ? modal : nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(window) && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
     std::function<void(QWidget*)> answer;
     QPointer<QWidget> answered; // cleared when that dialog is destroyed
     QTimer poll;

@@ -12,6 +12,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <thread>
 
 namespace {
@@ -183,8 +184,8 @@ private slots:
         QVERIFY(!play.w.game().hintUsed());
     }
 
-    // A search that takes a while shows how far it got, off the window's thread; Cancel stops it
-    // and shows nothing more.
+    // A search that takes a while shows how far it got, off the window's thread, and holds the
+    // play's keys and buttons meanwhile; Cancel stops it and shows nothing more.
     void cancelledSearch() {
         Play play({LoneDiamond});
         play.seam.onSolve = [](const quandor::Stage&, const quandor::SolveBudget& budget) {
@@ -194,7 +195,8 @@ private slots:
             return quandor::Solution{quandor::Verdict::Undecided, {}, 0, 0};
         };
         QStringList shown;
-        ModalSequence answers([&shown](QWidget* modal) {
+        const quandor::Cell start = play.w.game().play()->player();
+        ModalSequence answers([&shown, &play](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 shown << box->text();
                 for (QAbstractButton* b : box->buttons())
@@ -204,6 +206,8 @@ private slots:
                 QTRY_COMPARE(progress->labelText(),
                              QStringLiteral("次の一手を探しています。\n4手以内を探索中 (99局面)"));
                 shown << progress->windowTitle();
+                play.keys({Qt::Key_Left, Qt::Key_Space});
+                QTest::mouseClick(play.w.btnDown, Qt::LeftButton);
                 progress->findChild<QPushButton*>()->click();
             }
         });
@@ -213,6 +217,9 @@ private slots:
                               QStringLiteral("ヒント")}));
         QVERIFY(!play.w.game().hintUsed());
         QVERIFY(play.w.timSecond->isActive());
+        QCOMPARE(play.w.game().play()->player(), start);
+        QCOMPARE(play.w.game().play()->direction(), quandor::DirDown);
+        QCOMPARE(play.w.game().play()->moveCount(), 0);
     }
 
     // A test play has no hint text, but the next hit is found all the same.

@@ -8,6 +8,7 @@
 #include "support/endlesssearch.h"
 #include "window/countlist.h"
 
+#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <optional>
+#include <qpa/qwindowsysteminterface.h>
 #include <string_view>
 #include <thread>
 
@@ -94,9 +96,11 @@ private slots:
     void aStageThatFailsValidationIsNotSearched();
     void cancelStopsTheSearchAndShowsNothing();
     void theSolversProgressShows();
+    void closingTheWindowStopsTheSearch();
     void onlyInTheEditorBetweenPlays();
     void saveWarnsOfAStageNoPlayClears_data();
     void saveWarnsOfAStageNoPlayClears();
+    void savesGlanceLeavesTheWindowRunning();
 };
 
 void TestStageCheck::results_data() {
@@ -244,6 +248,36 @@ void TestStageCheck::theSolversProgressShows() {
     QVERIFY(met.boxes.isEmpty());
 }
 
+// The window system's close of the window, while the dialog shows, stops the search and closes
+// the window; nothing more is shown.
+void TestStageCheck::closingTheWindowStopsTheSearch() {
+    Editor e;
+    e.show(quandor::stageLine(fourMoveStage(6)));
+    std::atomic<bool> stopped{false};
+    e.seam.onSolve = [&](const quandor::Stage&, const quandor::SolveBudget& budget) {
+        // Bounded, so that a close that never arrives fails the test instead of hanging it.
+        const QDeadlineTimer deadline(5000);
+        while (!budget.cancel->load() && !deadline.hasExpired())
+            std::this_thread::yield();
+        stopped = budget.cancel->load();
+        quandor::Solution solution;
+        solution.verdict = Verdict::Undecided;
+        return solution;
+    };
+    QStringList shown;
+    const ModalSequence answer([&](QWidget* modal) {
+        shown << modal->windowTitle();
+        if (qobject_cast<QProgressDialog*>(modal))
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                e.w.windowHandle());
+    });
+    e.w.mnuStageCheckClick();
+
+    QVERIFY(stopped);
+    QVERIFY(!e.w.isVisible());
+    QCOMPARE(shown, QStringList{QStringLiteral("ステージの検証")});
+}
+
 void TestStageCheck::onlyInTheEditorBetweenPlays() {
     Editor e;
     QVERIFY(e.w.mnuStageCheck->isEnabled());
@@ -290,6 +324,27 @@ void TestStageCheck::saveWarnsOfAStageNoPlayClears() {
                            : QStringList());
     QCOMPARE(QFile::exists(path), saved);
     QCOMPARE(seconds, 1.0);
+}
+
+// Save's glance at the stage runs off the window's thread, which goes on handling its events
+// meanwhile.
+void TestStageCheck::savesGlanceLeavesTheWindowRunning() {
+    Editor e;
+    e.show(quandor::stageLine(fourMoveStage(4)));
+    std::atomic<bool> ticked{false};
+    bool tickSeen = false;
+    e.seam.onSolve = [&](const quandor::Stage& stage, const quandor::SolveBudget& budget) {
+        // Bounded, so that a window's thread held by the search fails the test.
+        const QDeadlineTimer deadline(5000);
+        while (!ticked && !deadline.hasExpired())
+            std::this_thread::yield();
+        tickSeen = ticked;
+        return quandor::solveStage(stage, budget);
+    };
+    QTimer::singleShot(0, [&] { ticked = true; });
+
+    QVERIFY(answering([&] { e.w.mnuStageDataSaveClick(); }).isEmpty());
+    QVERIFY(tickSeen);
 }
 
 QTEST_MAIN(TestStageCheck)
