@@ -72,7 +72,7 @@ window_gone() {
 
 # read_layout PROGRAM: where the window's parts lie on its client area, asked from the program
 # itself: $client_w and $client_h, $cell_size, and the X, Y, W and H of board, score, time_limit,
-# move_limit, time_updown, move_updown, time_caption, move_caption and banner (board_x, ...).
+# move_limit, move_count, time_updown, move_updown, time_caption, move_caption and banner (board_x, ...).
 read_layout() {
     layout=$(QT_QPA_PLATFORM=offscreen "$1" --print-layout 2>/dev/null) ||
         fail "$1 does not tell its layout"

@@ -18,7 +18,7 @@ bool Game::toggleEditor() {
     if (playing())
         return false;
     current = current == Mode::Editor ? Mode::Idle : Mode::Editor;
-    retryTarget.reset();
+    forgetRetry();
     return true;
 }
 
@@ -62,6 +62,8 @@ StageStart Game::beginStage() {
     seconds = 0;
     running = false;
     hinted = false;
+    tookBack = false;
+    deadEnded = false;
     solution.clear();
     PlayStart begun = Play::start(number >= 0 && number < static_cast<int>(stages.size())
                                       ? std::string_view(stages[static_cast<std::size_t>(number)])
@@ -71,7 +73,7 @@ StageStart Game::beginStage() {
         retryTarget = number;
         return {StageStart::Kind::Started, std::nullopt};
     }
-    retryTarget.reset();
+    forgetRetry();
     endPlay();
     return {StageStart::Kind::Unplayable, std::nullopt};
 }
@@ -101,7 +103,12 @@ StageStart Game::retry(const Stage& edited) {
 
 void Game::newStageFile() {
     reached = 0;
+    forgetRetry();
+}
+
+void Game::forgetRetry() {
     retryTarget.reset();
+    deadEnded = false;
 }
 
 // ---- During a play
@@ -127,6 +134,7 @@ GameHit Game::hit() {
     case Outcome::DeadEnd:
         result.outcome = HitOutcome::DeadEnd;
         endPlay();
+        deadEnded = true;
         break;
     case Outcome::Cleared: {
         const bool testPlay = current == Mode::TestPlay;
@@ -164,6 +172,28 @@ void Game::endPlay() {
 void Game::markHintUsed() {
     if (playing())
         hinted = true;
+}
+
+bool Game::canTakeBack() const {
+    if (pauseMark || !onBoard || !onBoard->canTakeBack())
+        return false;
+    return playing() ? !awaitingNext : deadEnded && retryTarget.has_value();
+}
+
+TakeBack Game::takeBack(std::int64_t nowMs) {
+    if (!canTakeBack())
+        return TakeBack::Refused;
+    onBoard->takeBack();
+    solution.resize(static_cast<std::size_t>(onBoard->hitCount()));
+    tookBack = true;
+    if (playing())
+        return TakeBack::HitTakenBack;
+    current = current == Mode::Editor ? Mode::TestPlay : Mode::Playing;
+    deadEnded = false;
+    // From the seconds shown when the dead end stopped it.
+    startTime = nowMs - std::int64_t{seconds} * 1000;
+    running = true;
+    return TakeBack::PlayResumed;
 }
 
 // ---- The clock

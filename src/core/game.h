@@ -60,6 +60,13 @@ struct ClockTick {
 
 enum class PauseChange { Refused, Paused, Resumed };
 
+// What taking back a hit did.
+enum class TakeBack {
+    Refused,      // not now: nothing changed
+    HitTakenBack, // the play goes on from before its last hit
+    PlayResumed,  // the play a dead end ended goes on from before that hit, its clock running on
+};
+
 class Game {
 public:
     Mode mode() const { return current; }
@@ -86,6 +93,8 @@ public:
     const std::vector<std::string>& solutionLines() const { return solution; }
     // The next hit was shown for the stage on the board.
     bool hintUsed() const { return hinted; }
+    // A hit of the stage on the board was taken back.
+    bool takeBackUsed() const { return tookBack; }
     // The position now as a stage of its own, with the moves and the seconds left as its limits.
     std::optional<Stage> positionNow() const;
 
@@ -117,8 +126,8 @@ public:
 
     // A stage file of its own from the next Start: nothing of it has been reached.
     void newStageFile();
-    // The stage list is being replaced: no stage of it is retried.
-    void forgetRetry() { retryTarget.reset(); }
+    // The stage list is being replaced: no stage of it is retried, nor its dead end taken back.
+    void forgetRetry();
 
     // ---- During a play
     // An arrow press; nothing when no play takes it.
@@ -127,6 +136,12 @@ public:
     // The user ends the play; false, and nothing changes, when none runs.
     bool giveUp();
     void markHintUsed();
+    // Taking back the last hit that changed the board is there during a play, unless it is
+    // paused or a cleared stage waits for the next, and right after a dead end, until anything
+    // else starts or forgets the play; never before the stage's first such hit.
+    bool canTakeBack() const;
+    // The clock runs on; after a dead end it goes on from the seconds it stood at.
+    TakeBack takeBack(std::int64_t nowMs);
 
     // ---- The clock, read by the caller from a clock that never jumps
     PauseChange togglePause(std::int64_t nowMs);
@@ -152,6 +167,7 @@ private:
     // or giving up ends the play. Nothing before a play, after a stage that would not start or
     // the last stage was cleared, and once forgotten.
     std::optional<int> retryTarget;
+    bool deadEnded = false; // the play on the board ended in a dead end, and nothing since
     std::optional<Play> onBoard;
     bool awaitingNext = false; // a cleared stage, another one after it
     std::int64_t startTime = 0;
@@ -160,6 +176,7 @@ private:
     int seconds = 0;
     std::vector<std::string> solution;
     bool hinted = false;
+    bool tookBack = false;
 };
 
 } // namespace quandor

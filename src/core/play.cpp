@@ -35,8 +35,10 @@ HitResult Play::hit() {
         return result;
     // Also for a diamond that cannot move: the list shows every hit made.
     result.solutionLine = solutionLine(position, facing, result.plan.kind);
+    ++hits;
     if (!result.plan.changesBoard())
         return result;
+    before.push_back({board.board, position, facing, moves, hits - 1});
     applyHit(board.board, result.plan);
     ++moves;
     bool won = false;
@@ -46,6 +48,20 @@ HitResult Play::hit() {
         result.outcome = Outcome::Cleared;
     ended = result.outcome != Outcome::PlayOn;
     return result;
+}
+
+bool Play::takeBack() {
+    if (before.empty())
+        return false;
+    const Before& last = before.back();
+    board.board = last.board;
+    position = last.position;
+    facing = last.facing;
+    moves = last.moves;
+    hits = last.hits;
+    ended = false;
+    before.pop_back();
+    return true;
 }
 
 Stage Play::positionNow(int secondsLeft) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace quandor {
 
@@ -45,6 +46,15 @@ public:
     Cell player() const { return position; }
     int direction() const { return facing; }
     int moveCount() const { return moves; }
+    // Hits made, those that changed nothing included: one solution line each.
+    int hitCount() const { return hits; }
+
+    // Whether a hit that changed the board can be taken back: one has been made since the start.
+    bool canTakeBack() const { return !before.empty(); }
+    // Puts the board, the player's cell and facing, the count of moves and of hits back as they
+    // stood before the last hit that changed the board, also one that ended the play. False, and
+    // nothing changes, at the start.
+    bool takeBack();
 
     // An arrow press: the player turns to face d, and steps when the cell that way is free.
     PlayerMove press(int d);
@@ -61,11 +71,22 @@ public:
 private:
     explicit Play(const Stage& stage) : board(stage), position(stage.player) {}
 
+    // The play as it stood before a hit that changed the board.
+    struct Before {
+        Board board;
+        Cell position;
+        int facing;
+        int moves;
+        int hits;
+    };
+
     Stage board;
     Cell position;
     int facing = DirDown;
     int moves = 0;
+    int hits = 0;
     bool ended = false;
+    std::vector<Before> before; // the last hit's last
 };
 
 } // namespace quandor

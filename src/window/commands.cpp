@@ -137,16 +137,9 @@ void TfmMainQuandor::StartStage() {
     if (model.stageNo() > 0)
         ShowBanner(QString(), BlankBannerMs);
 
-    const bool testPlay = model.mode() == quandor::Mode::TestPlay;
-    if (!testPlay)
-        DrawNumber(StageNoPos, model.stageNo() + 1);
-    DrawNumber(ElapsedPos, 0);
-    DrawSlash(TimeSlashPos);
-    DrawNumber(TimeLimitPos, stage.timeLimit);
-    DrawNumber(MoveCountPos, 0);
-    DrawSlash(MoveSlashPos);
-    DrawNumber(MoveLimitPos, stage.moveLimit);
+    DrawScore();
 
+    const bool testPlay = model.mode() == quandor::Mode::TestPlay;
     ShowBanner(testPlay ? QStringLiteral("テストプレイスタート!!")
                         : QStringLiteral("ステージ %1 スタート!!").arg(model.stageNo() + 1),
                StartBannerMs);
@@ -156,6 +149,18 @@ void TfmMainQuandor::StartStage() {
     // Counted from here, so that the banners do not eat into the time limit.
     model.startClock(seam.nowMs());
     ShowCommands();
+}
+
+void TfmMainQuandor::DrawScore() {
+    const quandor::Play& play = *model.play();
+    if (model.mode() != quandor::Mode::TestPlay)
+        DrawNumber(StageNoPos, model.stageNo() + 1);
+    DrawNumber(ElapsedPos, model.elapsed());
+    DrawSlash(TimeSlashPos);
+    DrawNumber(TimeLimitPos, play.stage().timeLimit);
+    DrawNumber(MoveCountPos, play.moveCount());
+    DrawSlash(MoveSlashPos);
+    DrawNumber(MoveLimitPos, play.stage().moveLimit);
 }
 
 // ---- Give up, and the window at rest after every play
@@ -204,9 +209,15 @@ void TfmMainQuandor::SyncButtons() {
     btnStart->setEnabled(mnuStart->isEnabled());
     btnPause->setEnabled(mnuPause->isEnabled());
     btnGiveUp->setEnabled(mnuGiveUp->isEnabled());
-    // Retry and Hint have no buttons: Retry follows the play, and a hint is there whenever
-    // giving up is, during a play and not paused.
+    // Retry, take-back and Hint have no buttons: Retry and take-back follow the play, and a hint
+    // is there whenever giving up is, during a play and not paused.
     mnuRetry->setEnabled(model.canRetry());
+    mnuTakeBack->setEnabled(model.canTakeBack());
+    // In the editor without a play Ctrl+Z stays the undo of its edits; a dead end of a test play
+    // is taken back from the menu there.
+    mnuTakeBack->setShortcut(model.mode() == quandor::Mode::Editor
+                                 ? QKeySequence()
+                                 : QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuHint->setEnabled(mnuGiveUp->isEnabled());
 }
 

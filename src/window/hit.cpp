@@ -24,6 +24,8 @@ void TfmMainQuandor::HitBlock() {
     const quandor::GameHit result = model.hit();
     if (result.outcome == quandor::HitOutcome::Nothing)
         return;
+    // Nothing is taken back while the hit is being shown.
+    mnuTakeBack->setEnabled(false);
     const quandor::HitPlan& plan = result.hit.plan;
     if (plan.kind == quandor::HitKind::Break) {
         BreakBlock(plan.target.x, plan.target.y);
@@ -38,10 +40,11 @@ void TfmMainQuandor::HitBlock() {
             from = to;
         }
     }
-    if (!plan.changesBoard())
-        return;
-    DrawNumber(MoveCountPos, model.play()->moveCount());
-    ShowHitOutcome(result);
+    if (plan.changesBoard()) {
+        DrawNumber(MoveCountPos, model.play()->moveCount());
+        ShowHitOutcome(result);
+    }
+    SyncButtons();
 }
 
 void TfmMainQuandor::ShowHitOutcome(const quandor::GameHit& hit) {
@@ -97,12 +100,14 @@ void TfmMainQuandor::BreakBlock(int x, int y) {
     EraseTile(x, y);
 }
 
-// The hits of the stage, and whether a hint helped, shown modally until the user closes the
-// dialog.
+// The hits of the stage, and whether a hint or a take-back helped, shown modally until the user
+// closes the dialog.
 void TfmMainQuandor::ShowSolutionList() {
     QStringList lines = SolutionList();
     if (model.hintUsed())
         lines << QStringLiteral("（ヒントを使用）");
+    if (model.takeBackUsed())
+        lines << QStringLiteral("（待ったを使用）");
     ShowSolutionList(lines);
 }
 

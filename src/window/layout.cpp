@@ -348,6 +348,7 @@ void TfmMainQuandor::BuildLayout() {
     mnuGiveUp->setShortcut(Qt::CTRL | Qt::Key_G);
     mnuRetry = item(mnuGame, QStringLiteral("ﾘﾄﾗｲ(&R)"), &TfmMainQuandor::mnuRetryClick);
     mnuRetry->setShortcut(Qt::CTRL | Qt::Key_R);
+    mnuTakeBack = item(mnuGame, QStringLiteral("待った(&U)"), &TfmMainQuandor::mnuTakeBackClick);
     mnuGame->addSeparator();
     mnuZoom = mnuGame->addMenu(QStringLiteral("表示倍率(&Z)"));
     auto* zooms = new QActionGroup(mnuZoom);
@@ -424,6 +425,7 @@ QString TfmMainQuandor::LayoutTable() const {
     const QPoint scorePicture = imgScore->mapTo(client, QPoint(0, 0));
     place("time_limit", QRect(scorePicture + TimeLimitPos, NumberSize));
     place("move_limit", QRect(scorePicture + MoveLimitPos, NumberSize));
+    place("move_count", QRect(scorePicture + MoveCountPos, NumberSize));
     place("time_updown", onClient(updSecond));
     place("move_updown", onClient(updCount));
     place("time_caption", onClient(lblTitle2));

@@ -112,6 +112,7 @@ public:
     QAction* mnuPause = nullptr;
     QAction* mnuGiveUp = nullptr;
     QAction* mnuRetry = nullptr;
+    QAction* mnuTakeBack = nullptr;
     QMenu* mnuZoom = nullptr; // the window's size; its items are enabled only while idle
     QAction* mnuZoom1 = nullptr;
     QAction* mnuZoom2 = nullptr;
@@ -128,6 +129,7 @@ public:
     void mnuGiveUpClick();                                       // commands.cpp
     void mnuPauseClick();                                        // commands.cpp
     void mnuRetryClick();                                        // commands.cpp
+    void mnuTakeBackClick();                                     // takeback.cpp
     void mnuHintClick();                                         // hint.cpp
     void mnuAboutClick();                                        // commands.cpp
     void mnuSearchforHelpOnClick();                              // commands.cpp
@@ -274,6 +276,8 @@ private:
     void ShowStageStart(const quandor::StageStart& start);
     void EnterPlay(); // the panels of a play, for each stage it starts
     void StartStage();
+    // The score panel as the play on the board stands.
+    void DrawScore();
     // The window at rest, when a play has ended and at start-up: idle, or the editor.
     void ShowAtRest();
     // The commands' enabled states and check marks, and the clock's timer, as the game stands.

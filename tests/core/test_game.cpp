@@ -27,7 +27,7 @@ std::vector<std::string> lines(int count, const Stage& stage = clearOrDeadEnd())
 // Runs the user's steps: "start N" (Start at stage N, its clock started at 0), "reach N" (stages
 // 1 to N - 1 cleared in a play given up on stage N), "editor" (the editor item), "test" (Start in
 // the editor), "space", "left", "next" (on to the following stage after a clear), "pause",
-// "give up", "time over", "forget" (another stage list).
+// "give up", "time over", "forget" (another stage list), "take back".
 void run(Game& game, const std::vector<std::string>& stages, const QStringList& steps) {
     for (const QString& step : steps) {
         const QStringList words = step.split(QLatin1Char(' '));
@@ -59,6 +59,8 @@ void run(Game& game, const std::vector<std::string>& stages, const QStringList& 
             QVERIFY(game.tick(60'000).timeOver);
         } else if (step == QLatin1String("forget")) {
             game.forgetRetry();
+        } else if (step == QLatin1String("take back")) {
+            QVERIFY(game.takeBack(0) != TakeBack::Refused);
         } else {
             QFAIL(qPrintable(step));
         }
@@ -323,6 +325,117 @@ private slots:
         QVERIFY(!game.paused());
         QCOMPARE(game.togglePause(0), PauseChange::Refused);
         QVERIFY(game.pauseMarked());
+    }
+
+    void takeBack_data() {
+        QTest::addColumn<int>("moveLimit"); // of each stage: with 1, Left and Space end the play
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("modeAfter");
+        const int refused = int(TakeBack::Refused);
+        const int hit = int(TakeBack::HitTakenBack);
+        const int resumed = int(TakeBack::PlayResumed);
+        const int idle = int(Mode::Idle);
+        const int playing = int(Mode::Playing);
+        const QStringList breaks{"start 1", "left", "space"};
+        QTest::newRow("nothing hit yet")
+            << 2 << QStringList{"start 1", "left"} << refused << playing;
+        QTest::newRow("a hit") << 2 << breaks << hit << playing;
+        QTest::newRow("paused") << 2 << breaks + QStringList{"pause"} << refused << playing;
+        QTest::newRow("resumed") << 2 << breaks + QStringList{"pause", "pause"} << hit << playing;
+        QTest::newRow("every hit taken back")
+            << 2 << breaks + QStringList{"take back"} << refused << playing;
+        QTest::newRow("given up") << 2 << breaks + QStringList{"give up"} << refused << idle;
+        QTest::newRow("time over") << 2 << breaks + QStringList{"time over"} << refused << idle;
+        QTest::newRow("a dead end") << 1 << breaks << resumed << playing;
+        QTest::newRow("a dead end of a test play")
+            << 1 << QStringList{"editor", "test", "left", "space"} << resumed
+            << int(Mode::TestPlay);
+        QTest::newRow("a dead end while paused")
+            << 1 << QStringList{"start 1", "pause", "left", "space"} << refused << idle;
+        QTest::newRow("a dead end, then the editor")
+            << 1 << breaks + QStringList{"editor"} << refused << int(Mode::Editor);
+        QTest::newRow("a dead end, then another stage list")
+            << 1 << breaks + QStringList{"forget"} << refused << idle;
+        QTest::newRow("a dead end, then a new play")
+            << 1 << breaks + QStringList{"start 1"} << refused << playing;
+        QTest::newRow("a dead end taken back twice")
+            << 1 << breaks + QStringList{"take back", "space"} << resumed << playing;
+        QTest::newRow("a stage cleared, the next waiting")
+            << 1 << QStringList{"start 1", "space"} << refused << playing;
+        QTest::newRow("the last stage cleared")
+            << 1 << QStringList{"reach 3", "start 3", "space"} << refused << idle;
+    }
+
+    // Taking back is there during a play that has a hit to take back and is not paused, and
+    // right after a dead end, which it turns back into the play; nowhere else.
+    void takeBack() {
+        QFETCH(int, moveLimit);
+        QFETCH(QStringList, steps);
+        QFETCH(int, result);
+        QFETCH(int, modeAfter);
+        Game game;
+        run(game, lines(3, clearOrDeadEnd(moveLimit)), steps);
+        const Mode before = game.mode();
+        const int moves = game.play() ? game.play()->moveCount() : 0;
+        QCOMPARE(game.canTakeBack(), result != int(TakeBack::Refused));
+        QCOMPARE(int(game.takeBack(0)), result);
+        QCOMPARE(int(game.mode()), modeAfter);
+        if (result == int(TakeBack::Refused)) {
+            QCOMPARE(game.mode(), before);
+            if (game.play())
+                QCOMPARE(game.play()->moveCount(), moves);
+            return;
+        }
+        QCOMPARE(game.play()->moveCount(), moves - 1);
+        QVERIFY(game.playing());
+        QVERIFY(game.clockRunning());
+        // The broken block is back, and the play takes the hit again.
+        QCOMPARE(game.play()->stage().at({0, 0}), CellBlock);
+        QCOMPARE(game.hit().outcome, moveLimit == 1 ? HitOutcome::DeadEnd : HitOutcome::PlayOn);
+    }
+
+    // The clock runs on through a take-back, and after a dead end goes on from the seconds it
+    // stood at; the solution list loses the hits taken back, and a clear after a take-back says
+    // so until the next stage.
+    void takeBackKeepsTheClockAndMarksTheClear() {
+        Game game = gamePlaying({clearOrDeadEnd(2), clearOrDeadEnd(2)});
+        game.press(DirLeft);
+        QCOMPARE(game.hit().outcome, HitOutcome::PlayOn);
+        game.tick(7500);
+        QCOMPARE(game.takeBack(8000), TakeBack::HitTakenBack);
+        QVERIFY(game.solutionLines().empty());
+        QCOMPARE(game.play()->player(), (Cell{1, 0}));
+        QCOMPARE(game.play()->direction(), DirLeft);
+        QCOMPARE(game.play()->stage().at({0, 0}), CellBlock);
+        QCOMPARE(game.clockStart(), 0);
+        QVERIFY(game.takeBackUsed());
+
+        // A dead end at 12 s, the diamond sent to the edge with the last move; taken back at
+        // 100 s, the clock goes on from 12.
+        QCOMPARE(game.hit().outcome, HitOutcome::PlayOn);
+        game.press(DirLeft);
+        game.press(DirDown);
+        game.press(DirRight);
+        game.tick(12'400);
+        QCOMPARE(game.hit().outcome, HitOutcome::DeadEnd);
+        QCOMPARE(game.takeBack(100'000), TakeBack::PlayResumed);
+        QCOMPARE(game.solutionLines().size(), std::size_t(1));
+        QCOMPARE(game.play()->player(), (Cell{0, 1}));
+        QCOMPARE(game.play()->moveCount(), 1);
+        QCOMPARE(game.tick(100'999).elapsedChanged, false);
+        QCOMPARE(game.tick(101'000).elapsedChanged, true);
+        QCOMPARE(game.elapsed(), 13);
+
+        QVERIFY(game.takeBack(101'000) == TakeBack::HitTakenBack);
+        game.press(DirDown);
+        const GameHit clear = game.hit();
+        QCOMPARE(clear.outcome, HitOutcome::StageCleared);
+        QVERIFY(clear.solutionListDue);
+        QVERIFY(game.takeBackUsed());
+        QCOMPARE(game.solutionLines(), (std::vector<std::string>{"X=2,Y=1,下のブロックを飛ばす"}));
+        QVERIFY(game.nextStage().started());
+        QVERIFY(!game.takeBackUsed());
     }
 
     void retryRestarts_data() {

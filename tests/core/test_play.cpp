@@ -127,6 +127,44 @@ private slots:
         QCOMPARE(play.moveCount(), 1);
     }
 
+    // Each take-back puts the play as it stood before the last hit that changed the board, a
+    // hit that changed nothing taken back with it; one that ended the play lets it go on.
+    void takeBackStepByStep() {
+        const Stage start =
+            stageFrom({"@#....", ".*#...", "#...*.", "...*..", "......", "......"}, 2);
+        Play play = playOf(start);
+        QVERIFY(!play.canTakeBack());
+        play.press(DirRight);
+        QVERIFY(play.hit().plan.changesBoard()); // the block flies to the right edge
+        const Stage afterFirst = play.stage();
+        play.press(DirDown);
+        play.press(DirRight);
+        QVERIFY(!play.hit().plan.changesBoard()); // the diamond has a block behind it
+        play.press(DirDown);
+        QCOMPARE(play.hit().outcome, Outcome::DeadEnd); // the last move, no line
+        QCOMPARE(play.hitCount(), 3);
+
+        for (int again = 0; again < 2; ++again) {
+            QVERIFY(play.takeBack());
+            QVERIFY(play.stage() == afterFirst);
+            QCOMPARE(play.player(), (Cell{0, 1}));
+            QCOMPARE(play.direction(), DirDown);
+            QCOMPARE(play.moveCount(), 1);
+            QCOMPARE(play.hitCount(), 2);
+            if (again == 0) // the play that had ended takes hits again
+                QCOMPARE(play.hit().outcome, Outcome::DeadEnd);
+        }
+        QVERIFY(play.takeBack());
+        QVERIFY(play.stage() == start);
+        QCOMPARE(play.player(), (Cell{0, 0}));
+        QCOMPARE(play.direction(), DirRight);
+        QCOMPARE(play.moveCount(), 0);
+        QCOMPARE(play.hitCount(), 0);
+        QVERIFY(!play.canTakeBack());
+        QVERIFY(!play.takeBack());
+        QCOMPARE(play.player(), (Cell{0, 0}));
+    }
+
     // The position now: the board as the hits left it, the player where he walked to, and only
     // the moves and seconds left. The stage's own start and limits stay as they were.
     void positionNowIsAStageOfItsOwn() {
