@@ -126,7 +126,7 @@ void TestHelp::menusAreNamedAsOnScreen() {
             ++captions;
         }
     }
-    QCOMPARE(captions, 28);
+    QCOMPARE(captions, 29);
 }
 
 void TestHelp::indexLeadsToTopic_data() {

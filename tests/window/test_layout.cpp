@@ -312,9 +312,9 @@ void TestLayout::menuBar() {
     QCOMPARE(w->mnuStagePack->title(), QStringLiteral("ｽﾃｰｼﾞﾊﾟｯｸ(&P)"));
     QCOMPARE(w->mnuStagePack->actions(), (QList<QAction*>{w->mnuPackOpen, w->mnuPackReplace,
                                                           w->mnuPackInsert, w->mnuPackDelete}));
-    QCOMPARE(w->mnuGame->actions().size(), 6);
-    QVERIFY(w->mnuGame->actions()[4]->isSeparator());
-    QCOMPARE(w->mnuGame->actions()[5]->menu(), w->mnuZoom);
+    QCOMPARE(w->mnuGame->actions().size(), 7);
+    QVERIFY(w->mnuGame->actions()[5]->isSeparator());
+    QCOMPARE(w->mnuGame->actions()[6]->menu(), w->mnuZoom);
     QCOMPARE(w->mnuHelp->actions().size(), 4);
     QVERIFY(w->mnuHelp->actions()[2]->isSeparator());
 }
@@ -410,6 +410,8 @@ void TestLayout::menuItems_data() {
                                << QKeySequence(Qt::CTRL | Qt::Key_G) << false;
     QTest::newRow("mnuRetry") << w->mnuRetry << w->mnuGame << 3 << "ﾘﾄﾗｲ(&R)"
                               << QKeySequence(Qt::CTRL | Qt::Key_R) << false;
+    QTest::newRow("mnuTakeBack") << w->mnuTakeBack << w->mnuGame << 4 << "待った(&U)"
+                                 << QKeySequence(Qt::CTRL | Qt::Key_Z) << false;
     QTest::newRow("mnuSearchforHelpOn")
         << w->mnuSearchforHelpOn << w->mnuHelp << 0 << "ﾄﾋﾟｯｸの検索(&T)" << none << false;
     QTest::newRow("mnuHint") << w->mnuHint << w->mnuHelp << 1 << "ﾋﾝﾄ(&I)..." << none << false;
