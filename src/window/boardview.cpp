@@ -1,4 +1,5 @@
 // The board view: sprites copied cell by cell from the sprite sheet into the board picture.
+#include "window/cellmarks.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/widgets.h"
@@ -35,6 +36,7 @@ void TfmMainQuandor::ClearScreens(int rows, int cols) {
     pnlMain->resize(CellSize * cols + border, CellSize * rows + border);
     // The picture keeps its full size; the widget shows only what fits inside the border.
     imgMain->setGeometry(pnlMain->contentsRect());
+    imgHintMarks->mark({}); // a new board: the hint spoke of the old one
     SyncBoardLabels();
     QPainter(&imgMain->picture()).fillRect(imgMain->rect(), Qt::black);
     imgMain->update();

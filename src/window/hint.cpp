@@ -1,6 +1,7 @@
 // The hint box: the name and hint of the stage on the board and, one step further, the next hit
 // from where the play stands, found by the solver.
 #include "core/solver.h"
+#include "window/cellmarks.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
 
@@ -76,8 +77,12 @@ void TfmMainQuandor::mnuHintClick() {
                                  QStringLiteral("探索を中止しています。"), HintSolveSeconds})
             : std::nullopt;
     if (solution) {
-        if (solution->solved() && !solution->hits.empty())
+        if (solution->solved() && !solution->hits.empty()) {
             model.markHintUsed();
+            // The cell to stand on and the block to hit, which the text names by number.
+            const quandor::SolutionHit& hit = solution->hits.front();
+            imgHintMarks->mark({hit.player, quandor::neighbour(hit.player, hit.direction)});
+        }
         QMessageBox step(QMessageBox::Information, HintCaption,
                          hint + QStringLiteral("\n\n") + nextHitText(*solution), QMessageBox::Ok,
                          this);

@@ -1,4 +1,5 @@
 // The keyboard and the on-screen play buttons: turning and stepping the player, and the hit.
+#include "window/cellmarks.h"
 #include "window/mainwindow.h"
 
 #include <QKeyEvent>
@@ -33,6 +34,9 @@ void TfmMainQuandor::FormKeyDown(int key) {
     if (key == Qt::Key_F1)
         mnuSearchforHelpOnClick();
     const int d = arrowDirection(key);
+    // The hint's marks stay until the player acts.
+    if (d >= 0 || key == Qt::Key_Space)
+        imgHintMarks->mark({});
     if (model.playing()) {
         const quandor::Cell from = model.play()->player();
         if (const auto move = d >= 0 ? model.press(d) : std::nullopt)

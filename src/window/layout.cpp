@@ -1,4 +1,5 @@
 // The main window's fixed layout: every component at its pixel place, the menus and the dialogs.
+#include "window/cellmarks.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/widgets.h"
@@ -216,6 +217,7 @@ void TfmMainQuandor::BuildLayout() {
     imgMain = new PictureBox(QSize(20 * CellSize, 16 * CellSize), pnlMain);
     imgMain->setGeometry(pnlMain->contentsRect());
     connect(imgMain, &PictureBox::mouseDown, this, &TfmMainQuandor::imgMainMouseDown);
+    imgHintMarks = new CellMarks(imgMain);
 
     // The sprite sheet lives in a hidden picture box so that the window owns it.
     auto* spriteSheet = new PictureBox(QSize(120, 120), pnlMain);

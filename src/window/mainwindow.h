@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class CellMarks;
 class QFileDialog;
 class QFrame;
 class QLabel;
@@ -65,8 +66,9 @@ public:
     QStatusBar* stbMain = nullptr;
     QLabel* stbPanel0 = nullptr; // the status bar's only panel
     QFrame* pnlMain = nullptr;
-    PictureBox* imgMain = nullptr; // shows the board picture
-    QImage* imgSrc = nullptr;      // the sprite sheet, never shown
+    PictureBox* imgMain = nullptr;     // shows the board picture
+    CellMarks* imgHintMarks = nullptr; // the next hit's cells over it, until a key or a new board
+    QImage* imgSrc = nullptr;          // the sprite sheet, never shown
     QLabel* lblMessageB = nullptr;
     QLabel* lblMessageF = nullptr;
     QLabel* imgTitle = nullptr;

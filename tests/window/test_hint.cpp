@@ -4,7 +4,9 @@
 #include "support/boardtext.h"
 #include "support/modalsequence.h"
 #include "support/play.h"
+#include "window/cellmarks.h"
 #include "window/countlist.h"
+#include "window/widgets.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -150,6 +152,48 @@ private slots:
         });
         play.keys({Qt::Key_Left, Qt::Key_Space});
         QCOMPARE(listed, QStringList({"X=7,Y=3,左のブロックを飛ばす", "（ヒントを使用）"}));
+    }
+
+    void nextHitMarkedOnTheBoard_data() {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("an arrow") << "arrow";
+        QTest::newRow("the hit button") << "hit button";
+        QTest::newRow("Retry") << "retry";
+        QTest::newRow("Give up") << "give up";
+    }
+
+    // With the next hit named, frames mark the cell to stand on and the block to hit over the
+    // sprites, until the player's next key or hit, or a new board.
+    void nextHitMarkedOnTheBoard() {
+        QFETCH(QString, then);
+        Play play({LoneDiamond});
+        QVERIFY(play.w.imgHintMarks->cells().empty());
+        const HintBoxes boxes(play, NextHit); // X=7,Y=3: hit the diamond on the left
+        QCOMPARE(play.w.imgHintMarks->cells(), (std::vector<quandor::Cell>{{6, 2}, {5, 2}}));
+        QVERIFY(play.w.imgHintMarks->isVisible());
+        const QImage shown = play.w.pnlMain->grab().toImage();
+        const QPoint board = play.w.imgMain->pos();
+        for (const QPoint cell : {QPoint(6, 2), QPoint(5, 2)}) {
+            const QPoint corner = board + cell * 24;
+            QCOMPARE(shown.pixelColor(corner), QColor(255, 0, 255));
+            QCOMPARE(shown.pixelColor(corner + QPoint(2, 2)), QColor(Qt::black));
+            // The sprite shows through the frame.
+            const QPoint middle = cell * 24 + QPoint(12, 12);
+            QCOMPARE(shown.pixelColor(board + middle),
+                     play.w.imgMain->picture().pixelColor(middle));
+        }
+        QVERIFY(shown.pixelColor(board + QPoint(4, 2) * 24) != QColor(255, 0, 255));
+
+        if (then == QLatin1String("arrow"))
+            play.keys({Qt::Key_Up});
+        else if (then == QLatin1String("hit button"))
+            play.w.btnHitClick();
+        else if (then == QLatin1String("retry"))
+            play.w.mnuRetryClick();
+        else
+            play.w.mnuGiveUpClick();
+        QVERIFY(play.w.imgHintMarks->cells().empty());
+        QVERIFY(!play.w.imgHintMarks->isVisible());
     }
 
     void noPlayClearsAnyMore() {
