@@ -17,4 +17,6 @@ cmake --build "$build" -j"$(nproc)"
 
 export ASAN_OPTIONS=abort_on_error=0:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1
+# The sanitizers slow the tests several times over: their waits for a hang get room to match.
+export QUANDOR_TEST_TIME_SCALE=5
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE slow

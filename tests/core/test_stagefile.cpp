@@ -3,6 +3,7 @@
 #include "core/stagefile.h"
 #include "core/stagehints.h"
 #include "core/stageline.h"
+#include "support/hangtimeout.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -172,7 +173,7 @@ private slots:
 
         std::vector<std::string> lines{"left over"};
         auto reading = std::async(std::launch::async, [&] { return readStageFile(path, lines); });
-        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        if (reading.wait_for(hangTimeout(std::chrono::seconds(10))) != std::future_status::ready) {
             // Blocked in open() of the pipe: a writer that closes at once lets the reader go on.
             close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
             reading.wait();
@@ -223,7 +224,7 @@ private slots:
             return good;
         });
         const bool returned =
-            reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            reading.wait_for(hangTimeout(std::chrono::seconds(20))) == std::future_status::ready;
         stop = true;
         swapper.join();
         // Blocked in open() of the pipe: a writer that closes at once lets the reader go on.
