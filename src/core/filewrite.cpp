@@ -114,6 +114,35 @@ File createBeside(const fs::path& target, fs::path& created) {
     return {nullptr, &std::fclose};
 }
 
+// The whole file into bytes; false, errno telling why, when it cannot be read.
+bool readAll(const fs::path& path, std::string& bytes) {
+    errno = 0;
+    File file = openFile(path, "rb");
+    if (!file)
+        return false;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        bytes.append(buffer, got);
+    return !std::ferror(file.get());
+}
+
+// A file written whole under a new name beside its target, waiting to be renamed over it.
+struct Staged {
+    fs::path target;
+    fs::path temporary;
+    bool existed = false;
+    std::string old; // the target's contents, to put back should a later rename fail
+};
+
+// The target as it was before its new file was renamed over it.
+bool putBack(const Staged& staged) {
+    std::error_code error;
+    if (!staged.existed)
+        return fs::remove(staged.target, error);
+    return writeFile(staged.target.string(), staged.old).status == WriteStatus::Written;
+}
+
 // Writes bytes from the start of the file and cuts it to their length.
 bool overwrite(const fs::path& target, std::string_view bytes) {
     File file = openFile(target, "r+b");
@@ -128,38 +157,68 @@ bool overwrite(const fs::path& target, std::string_view bytes) {
 
 } // namespace
 
-FileWrite writeFile(const std::string& path, std::string_view bytes) {
-    const auto [target, status, refusal] = targetFor(path);
-    if (refusal)
-        return *refusal;
-    const bool exists = fs::exists(status);
-    // Opened for writing without a change, so that a file closed to the user stays closed.
-    if (exists) {
-        errno = 0;
-        if (!openFile(target, "r+b"))
-            return failed(errno);
-    }
-    const FileSizeSignalIgnored whileWriting;
-    fs::path temporary;
-    File file = createBeside(target, temporary);
-    if (!file) {
-        const int createError = errno;
-        if (exists && (createError == EACCES || createError == EPERM))
-            return {WriteStatus::NoNewFileInFolder};
-        return failed(createError);
-    }
+std::string linkTarget(const std::string& path) {
     std::error_code error;
-    if (exists)
-        fs::permissions(temporary, status.permissions(), error);
-    if (!error && writeAndClose(std::move(file), bytes)) {
-        fs::rename(temporary, target, error);
-        if (!error)
-            return {WriteStatus::Written};
+    return targetOf(path, error).string();
+}
+
+FileWrite writeFile(const std::string& path, std::string_view bytes) {
+    return writeFiles({{path, bytes}}).write;
+}
+
+FilesWrite writeFiles(const std::vector<FileBytes>& files) {
+    const FileSizeSignalIgnored whileWriting;
+    std::vector<Staged> staged;
+    const auto removeNewFiles = [&staged](std::size_t from) {
+        std::error_code ignored;
+        for (std::size_t i = from; i < staged.size(); ++i)
+            fs::remove(staged[i].temporary, ignored);
+    };
+    const auto abandon = [&](std::size_t index, FileWrite write) {
+        removeNewFiles(0);
+        return FilesWrite{write, index};
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto [target, status, refusal] = targetFor(files[i].path);
+        if (refusal)
+            return abandon(i, *refusal);
+        Staged next{target, {}, fs::exists(status), {}};
+        if (next.existed) {
+            // Opened for writing without a change, so that a file closed to the user stays
+            // closed.
+            errno = 0;
+            if (!openFile(target, "r+b"))
+                return abandon(i, failed(errno));
+            // Only a file renamed before another may need its contents back.
+            if (i + 1 < files.size() && !readAll(target, next.old))
+                return abandon(i, failed(errno));
+        }
+        File file = createBeside(target, next.temporary);
+        if (!file) {
+            const int createError = errno;
+            if (next.existed && (createError == EACCES || createError == EPERM))
+                return abandon(i, {WriteStatus::NoNewFileInFolder});
+            return abandon(i, failed(createError));
+        }
+        staged.push_back(std::move(next));
+        std::error_code error;
+        if (staged.back().existed)
+            fs::permissions(staged.back().temporary, status.permissions(), error);
+        if (error || !writeAndClose(std::move(file), files[i].bytes))
+            return abandon(i, failed(error ? error.value() : errno));
     }
-    const int writeError = error ? error.value() : errno;
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return failed(writeError);
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        std::error_code error;
+        fs::rename(staged[i].temporary, staged[i].target, error);
+        if (!error)
+            continue;
+        removeNewFiles(i);
+        FilesWrite result{failed(error.value()), i};
+        for (std::size_t j = 0; j < i; ++j)
+            result.mixed = !putBack(staged[j]) || result.mixed;
+        return result;
+    }
+    return {{WriteStatus::Written}, files.size()};
 }
 
 FileWrite writeFileInPlace(const std::string& path, std::string_view bytes) {
@@ -169,18 +228,8 @@ FileWrite writeFileInPlace(const std::string& path, std::string_view bytes) {
     if (!fs::exists(status))
         return failed(ENOENT);
     std::string old;
-    {
-        errno = 0;
-        File file = openFile(target, "rb");
-        if (!file)
-            return failed(errno);
-        char buffer[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-            old.append(buffer, got);
-        if (std::ferror(file.get()))
-            return failed(errno);
-    }
+    if (!readAll(target, old))
+        return failed(errno);
     const FileSizeSignalIgnored whileWriting;
     if (overwrite(target, bytes))
         return {WriteStatus::Written};

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -35,9 +36,10 @@ constexpr const char* Usage = R"(usage: quandor-stages COMMAND FILE
 
 commands:
   dump FILE               print the stage lines read from FILE, one per line
-  check [--solve] FILE    tell for every stage whether it can be played; with --solve, also
+  check [--solve [--max-seconds S]] FILE
+                          tell for every stage whether it can be played; with --solve, also
                           whether it can be cleared within its move limit and with how many
-                          moves to spare
+                          moves to spare, giving up on a stage after S seconds (60) as undecided
   solve FILE [--stage N] [--max-seconds S]
                           find the fewest moves that clear every stage, or stage N only; give up
                           on a stage after S seconds
@@ -115,11 +117,45 @@ std::string problemOf(const std::string& line) {
     return parseStageLine(line, stage) ? problemOf(stage) : FormatError;
 }
 
-// What the solver says of a playable stage's own move limit; empty when it can be cleared.
-std::string limitProblemOf(const std::string& line, std::string& verdict) {
+// Tells on standard error, once a second, how far the search of stage number got.
+std::function<void(int, std::int64_t)> progressOf(std::size_t number) {
+    return [number](int moves, std::int64_t explored) {
+        std::cerr << "quandor-stages: stage " << number << ": searching within " << moves
+                  << " moves, " << explored << " positions explored\n";
+    };
+}
+
+// The text of a number of seconds as given, such as 1.5 or 60.
+std::string secondsText(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+// check --solve gives up on a stage after this long unless told otherwise: a crowded stage may
+// take the solver minutes and hundreds of megabytes.
+constexpr double CheckSolveSeconds = 60;
+
+struct CheckOptions {
+    bool solve = false;
+    double maxSeconds = CheckSolveSeconds;
+};
+
+// What the solver says of a playable stage's own move limit; empty when it can be cleared. The
+// search tells how far it got only on a terminal, where someone waits for it, and between result
+// lines, which are written whole once it has ended.
+std::string limitProblemOf(std::size_t number, const std::string& line, const CheckOptions& options,
+                           std::string& verdict) {
     Stage stage;
     parseStageLine(line, stage);
-    const Solution solution = solveStage(stage);
+    SolveBudget budget;
+    budget.maxSeconds = options.maxSeconds;
+    if (isatty(STDERR_FILENO))
+        budget.progress = progressOf(number);
+    const Solution solution = solveStage(stage, budget);
+    if (solution.verdict == Verdict::Undecided)
+        return "undecided: gave up after " + secondsText(options.maxSeconds) + " s; no play of " +
+               std::to_string(solution.searchedMoves) + " moves or fewer clears it";
     if (solution.verdict != Verdict::Solved)
         return "cannot be cleared within its move limit of " + std::to_string(stage.moveLimit);
     const int spare = stage.moveLimit - static_cast<int>(solution.hits.size());
@@ -129,7 +165,7 @@ std::string limitProblemOf(const std::string& line, std::string& verdict) {
     return {};
 }
 
-int check(const std::string& path, bool solve) {
+int check(const std::string& path, const CheckOptions& options) {
     std::vector<std::string> lines;
     if (!readOrComplain(path, lines))
         return 1;
@@ -141,8 +177,8 @@ int check(const std::string& path, bool solve) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string verdict;
         std::string problem = problemOf(lines[i]);
-        if (problem.empty() && solve)
-            problem = limitProblemOf(lines[i], verdict);
+        if (problem.empty() && options.solve)
+            problem = limitProblemOf(i + 1, lines[i], options, verdict);
         std::cout << "stage " << i + 1 << ": " << (problem.empty() ? "ok" + verdict : problem)
                   << '\n';
         failures += !problem.empty();
@@ -176,10 +212,7 @@ bool solveOne(std::size_t number, const Stage& stage, const SolveOptions& option
     }
     SolveBudget budget;
     budget.maxSeconds = options.maxSeconds;
-    budget.progress = [number](int moves, std::int64_t explored) {
-        std::cerr << "quandor-stages: stage " << number << ": searching within " << moves
-                  << " moves, " << explored << " positions explored\n";
-    };
+    budget.progress = progressOf(number);
     const auto started = std::chrono::steady_clock::now();
     const Solution solution = solveStage(stage, budget);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -267,6 +300,15 @@ std::optional<int> stageNumber(const std::string& text) {
     return static_cast<int>(number);
 }
 
+// A number of seconds above 0; nothing when the text is not one.
+std::optional<double> secondsOf(const std::string& text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(seconds > 0) || seconds > 1e9)
+        return std::nullopt;
+    return seconds;
+}
+
 // The options after solve's FILE; nothing when they are wrong.
 std::optional<SolveOptions> solveOptions(const std::vector<std::string>& args) {
     SolveOptions options;
@@ -280,16 +322,41 @@ std::optional<SolveOptions> solveOptions(const std::vector<std::string>& args) {
                 return std::nullopt;
             options.only = *only;
         } else if (args[i] == "--max-seconds" && options.maxSeconds == 0) {
-            char* end = nullptr;
-            options.maxSeconds = std::strtod(value.c_str(), &end);
-            if (end == value.c_str() || *end != '\0' || !(options.maxSeconds > 0) ||
-                options.maxSeconds > 1e9)
+            const auto seconds = secondsOf(value);
+            if (!seconds)
                 return std::nullopt;
+            options.maxSeconds = *seconds;
         } else {
             return std::nullopt;
         }
     }
     return options;
+}
+
+// check's options and its FILE, in any order; nothing when they are wrong.
+std::optional<std::pair<CheckOptions, std::string>>
+checkOptions(const std::vector<std::string>& args) {
+    CheckOptions options;
+    std::optional<std::string> path;
+    bool timed = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--solve" && !options.solve) {
+            options.solve = true;
+        } else if (args[i] == "--max-seconds" && !timed && i + 1 < args.size()) {
+            const auto seconds = secondsOf(args[++i]);
+            if (!seconds)
+                return std::nullopt;
+            options.maxSeconds = *seconds;
+            timed = true;
+        } else if (!path && args[i].rfind("--", 0) != 0) {
+            path = args[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!path || (timed && !options.solve))
+        return std::nullopt;
+    return std::pair(options, *path);
 }
 
 /* ---- rate */
@@ -507,23 +574,22 @@ Source readSource(std::istream& in) {
     return source;
 }
 
-// Writes bytes as the file at path, or tells why it could not.
-bool writeOrComplain(const std::string& path, std::string_view bytes, const char* what) {
-    switch (writeFile(path, bytes).status) {
+// Tells why the file at path, a stage file or a hint file, could not be written.
+void complainOfWrite(const std::string& path, const FileWrite& write, const char* what) {
+    switch (write.status) {
     case WriteStatus::Written:
-        return true;
+        return;
     case WriteStatus::NotAFile:
         std::cerr << "quandor-stages: '" << path << "' is not a regular file\n";
-        return false;
+        return;
     case WriteStatus::NoNewFileInFolder:
         std::cerr << "quandor-stages: cannot write " << what << " '" << path
                   << "' safely: its folder takes no new file\n";
-        return false;
+        return;
     case WriteStatus::Failed:
-        break;
+        std::cerr << "quandor-stages: cannot write " << what << " '" << path << "'\n";
+        return;
     }
-    std::cerr << "quandor-stages: cannot write " << what << " '" << path << "'\n";
-    return false;
 }
 
 int build(const std::string& sourcePath, const std::string& outPath) {
@@ -547,10 +613,21 @@ int build(const std::string& sourcePath, const std::string& outPath) {
                   << "' do not fit a stage file\n";
         return 1;
     }
-    const std::string hintPath = hintFilePath(outPath);
-    if (!writeOrComplain(outPath, *bytes, "stage file") ||
-        !writeOrComplain(hintPath, encodeHints(source.hints), "hint file"))
+    // Beside the file that OUT names, through any link: where the game that reads it looks.
+    const std::string hintPath = hintFilePath(linkTarget(outPath));
+    const std::string hints = encodeHints(source.hints);
+    // Both or neither, so that no stage file stands with another's hints.
+    const FilesWrite write = writeFiles({{outPath, *bytes}, {hintPath, hints}});
+    if (write.write.status != WriteStatus::Written) {
+        if (write.failed == 0)
+            complainOfWrite(outPath, write.write, "stage file");
+        else
+            complainOfWrite(hintPath, write.write, "hint file");
+        if (write.mixed)
+            std::cerr << "quandor-stages: the stage file '" << outPath
+                      << "' is new, but its hint file is not\n";
         return 1;
+    }
     std::cout << source.lines.size() << " stages written to " << outPath
               << ", their names and hints to " << hintPath << '\n';
     return 0;
@@ -714,12 +791,16 @@ int main(int argc, char* argv[]) {
             return usageError("build takes exactly SOURCE and OUT");
         return build(args[1], args[2]);
     }
-    if (command == "check" && args.size() == 3 && (args[1] == "--solve" || args[2] == "--solve"))
-        return check(args[1] == "--solve" ? args[2] : args[1], true);
-    if (command != "dump" && command != "check")
+    if (command == "check") {
+        const auto options = checkOptions(args);
+        if (!options)
+            return usageError("check takes exactly one FILE, and optionally --solve, then "
+                              "--max-seconds S (S above 0)");
+        return check(options->second, options->first);
+    }
+    if (command != "dump")
         return usageError("unknown command '" + command + "'");
     if (args.size() != 2)
-        return usageError(command + " takes exactly one FILE" +
-                          (command == "check" ? ", and optionally --solve" : ""));
-    return command == "dump" ? dump(args[1]) : check(args[1], false);
+        return usageError("dump takes exactly one FILE");
+    return dump(args[1]);
 }

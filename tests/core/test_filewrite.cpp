@@ -110,6 +110,57 @@ private slots:
         QCOMPARE(write.error, ENOENT);
     }
 
+    // Several files, all or none: whichever cannot be written, each keeps what it held and nothing
+    // is left beside them; the failure names its file.
+    void severalFilesAllOrNone_data() {
+        QTest::addColumn<rlim_t>("sizeLimit");
+        QTest::addColumn<bool>("secondIsAFolder");
+        QTest::addColumn<int>("status"); // -1: both written
+        QTest::addColumn<int>("failed");
+        QTest::newRow("both written") << RLIM_INFINITY << false << -1 << 2;
+        QTest::newRow("the first too large")
+            << rlim_t(100) << false << int(WriteStatus::Failed) << 0;
+        QTest::newRow("the second too large")
+            << rlim_t(400) << false << int(WriteStatus::Failed) << 1;
+        QTest::newRow("the second a folder")
+            << RLIM_INFINITY << true << int(WriteStatus::NotAFile) << 1;
+    }
+    void severalFilesAllOrNone() {
+        QFETCH(rlim_t, sizeLimit);
+        QFETCH(bool, secondIsAFolder);
+        QFETCH(int, status);
+        QFETCH(int, failed);
+        QTemporaryDir dir;
+        const fs::path folder = dir.path().toStdString();
+        const fs::path first = folder / "pack.sdt";
+        const fs::path second = folder / "pack.hints";
+        put(first, OldBytes);
+        if (secondIsAFolder)
+            fs::create_directory(second);
+        else
+            put(second, OldBytes);
+        const std::string firstBytes(200, 'f');
+        FilesWrite write;
+        {
+            const FileSizeLimit limit(sizeLimit);
+            write = writeFiles({{first.string(), firstBytes}, {second.string(), NewBytes}});
+        }
+        QCOMPARE(write.failed, std::size_t(failed));
+        if (status < 0) {
+            QCOMPARE(write.write.status, WriteStatus::Written);
+            QCOMPARE(contentsOf(first), QByteArray::fromStdString(firstBytes));
+            QCOMPARE(contentsOf(second), QByteArray::fromStdString(NewBytes));
+        } else {
+            QCOMPARE(int(write.write.status), status);
+            QCOMPARE(contentsOf(first), OldBytes);
+            if (secondIsAFolder)
+                QVERIFY(fs::is_directory(second));
+            else
+                QCOMPARE(contentsOf(second), OldBytes);
+        }
+        QCOMPARE(entriesIn(folder), std::size_t(2));
+    }
+
     // In place: the same file, shorter or longer; cut short, the old bytes are put back.
     void inPlaceKeepsTheFileAndPutsTheOldBytesBack() {
         QTemporaryDir dir;

@@ -241,6 +241,63 @@ private slots:
                  (QStringList{"pack.hints", "pack.sdt"}));
     }
 
+    // A link stays a link: the stage file is written where it leads, even where nothing is yet,
+    // with the hint file beside it there, where the game looks for it.
+    void buildPutsTheHintFileBesideALinksTarget_data() {
+        QTest::addColumn<bool>("existed");
+        QTest::newRow("a link to a file elsewhere") << true;
+        QTest::newRow("a link to nothing yet") << false;
+    }
+    void buildPutsTheHintFileBesideALinksTarget() {
+        QFETCH(bool, existed);
+        namespace fs = std::filesystem;
+        QTemporaryDir here;
+        const fs::path root = here.path().toStdString();
+        fs::create_directory(root / "data");
+        const fs::path real = root / "data" / "real.sdt";
+        const fs::path out = root / "pack.sdt";
+        if (existed)
+            std::ofstream(real, std::ios::binary) << std::string(512, 'U');
+        fs::create_symlink("data/real.sdt", out);
+
+        const QString source = sourceOf("stage \"S\" moves 5 time 60\n@*.\n.**\n");
+        const Run build = run({QStringLiteral("build"), source, QString::fromStdString(out)});
+        QCOMPARE(build.exitCode, 0);
+        QVERIFY(fs::is_symlink(out));
+        QCOMPARE(fs::file_size(real), std::uintmax_t(RecordSize));
+        QCOMPARE(readHintFile((root / "data" / "real.hints").string()).size(), std::size_t(1));
+        QVERIFY(!fs::exists(root / "pack.hints"));
+    }
+
+    // The stage file and its hint file are written both or neither: when the hint file cannot be
+    // written (the file-size limit lies between their sizes), both keep what they held.
+    void buildWritesBothOrNeither() {
+        QTemporaryDir here;
+        const QString out = here.filePath(QStringLiteral("pack"));
+        const QByteArray oldStages(512, 'U');
+        const QByteArray oldHints("1\tOld\tThe old hint.\n");
+        for (const auto& [path, bytes] :
+             {std::pair(out + ".sdt", oldStages), std::pair(out + ".hints", oldHints)}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+
+        const QString source =
+            "; " + QString(600, 'h') + "\nstage \"S\" moves 5 time 60\n@*.\n.**\n";
+        const Run build =
+            run({QStringLiteral("build"), sourceOf(source.toStdString()), out + ".sdt"}, 400);
+        QCOMPARE(build.exitCode, 1);
+        QCOMPARE(build.err, "quandor-stages: cannot write hint file '" + out + ".hints'\n");
+        for (const auto& [path, bytes] :
+             {std::pair(out + ".sdt", oldStages), std::pair(out + ".hints", oldHints)}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        }
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"pack.hints", "pack.sdt"}));
+    }
+
     void buildRefusesADirectoryAsOut() {
         QTemporaryDir here;
         const QString source = sourceOf("stage \"S\" moves 5 time 60\n@*.\n.**\n");
@@ -448,6 +505,45 @@ private slots:
                  qPrintable(solve.err));
     }
 
+    // check --solve gives up on a stage after --max-seconds as undecided, which fails the check,
+    // and goes on with the next stage. How far the search got is told only on a terminal, between
+    // the result lines, never inside one.
+    void checkSolveGivesUpAfterMaxSeconds() {
+        const QString path = fileOf({stageLine(endlesssearch::stage()), playableLine()}, "e.sdt");
+        const QStringList args{QStringLiteral("check"), QStringLiteral("--solve"), path,
+                               QStringLiteral("--max-seconds"), QStringLiteral("1.5")};
+        const QString undecided =
+            QStringLiteral("stage 1: undecided: gave up after 1.5 s; no play of ");
+        const QString unclearable =
+            QStringLiteral("stage 2: cannot be cleared within its move limit of 3");
+        const Run check = run(args);
+        QCOMPARE(check.exitCode, 1);
+        QVERIFY2(check.out.startsWith(undecided), qPrintable(check.out));
+        QVERIFY2(check.out.endsWith(" moves or fewer clears it\n" + unclearable + "\n"),
+                 qPrintable(check.out));
+        QCOMPARE(check.err, QString());
+
+        // On a terminal both streams meet; script gives the tool one.
+        QString command = QStringLiteral("'%1'").arg(QUANDOR_STAGES);
+        for (const QString& arg : args)
+            command += QStringLiteral(" '%1'").arg(arg);
+        QProcess terminal;
+        terminal.start(QStringLiteral("script"),
+                       {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+        QVERIFY(terminal.waitForFinished());
+        QCOMPARE(terminal.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(terminal.readAllStandardOutput())
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QString progress = QStringLiteral("quandor-stages: stage 1: searching within ");
+        QVERIFY2(lines.size() >= 3 && lines.front().startsWith(progress) &&
+                     lines.value(lines.size() - 2).startsWith(undecided) &&
+                     lines.back() == unclearable,
+                 qPrintable(lines.join('\n')));
+        for (const QString& line : lines.mid(0, lines.size() - 2))
+            QVERIFY2(line.startsWith(progress) && line.endsWith(" positions explored"),
+                     qPrintable(line));
+    }
+
     // From the stage's start, facing down, up to the end of the play; what is pressed after it is
     // only counted.
     void playReplaysKeys_data() {
@@ -510,6 +606,13 @@ private slots:
         QTest::newRow("an option without its value")
             << QStringList{"solve", "x.sdt", "--stage", "1", "--max-seconds"} << 2;
         QTest::newRow("build without OUT") << QStringList{"build", "x.stages"} << 2;
+        QTest::newRow("check with two files") << QStringList{"check", "x.sdt", "y.sdt"} << 2;
+        QTest::newRow("check's seconds without --solve")
+            << QStringList{"check", "x.sdt", "--max-seconds", "5"} << 2;
+        QTest::newRow("check's seconds not above 0")
+            << QStringList{"check", "--solve", "x.sdt", "--max-seconds", "-1"} << 2;
+        QTest::newRow("check's seconds missing")
+            << QStringList{"check", "--solve", "x.sdt", "--max-seconds"} << 2;
         QTest::newRow("play without a file") << QStringList{"play"} << 2;
         QTest::newRow("a key play does not know") << QStringList{"play", "x.sdt", "LUx"} << 2;
         QTest::newRow("a key in lower case") << QStringList{"play", "x.sdt", "space"} << 2;
