@@ -18,6 +18,7 @@ program=$(realpath "${1:-build/quandor}")
 # shellcheck source=lib/xsession.sh
 . "$(dirname "$0")/lib/xsession.sh"
 
+read_layout "$program"
 pids=()
 start_xsession
 runtime=$session_dir # the user's runtime folder, where the lock and the socket live
@@ -66,25 +67,30 @@ start_second() {
 pixel() { # pixel X Y: the screen's colour there, as "r,g,b"
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/^[^(]*(\([0-9,]*\)).*/\1/p'
 }
-board_pixel_is() { [[ $(pixel "$board_x" "$board_y") == "$1" ]]; }
+# spot_on_board COLUMN ROW: the middle of that board cell on the screen, as $spot_x and $spot_y,
+# from the geometry of $window that xdotool gave; the menu bar lies above the client area.
+spot_on_board() {
+    spot_x=$((X + $(cell_x "$1"))) spot_y=$((Y + HEIGHT - client_h + $(cell_y "$2")))
+}
+spot_pixel_is() { [[ $(pixel "$spot_x" "$spot_y") == "$1" ]]; }
 
 # ---- 1. The second start brings the running copy to the front.
 start_first
 eval "$(xdotool getwindowgeometry --shell "$window")"
-board_x=$((X + 100)) board_y=$((Y + 100)) # on the black board, below the menu bar
+spot_on_board 4 3 # on the black board
 # Another client's window covers the board.
-display -size 200x200 -geometry "+$((board_x - 50))+$((board_y - 50))" -title cover xc:white &
+display -size 200x200 -geometry "+$((spot_x - 50))+$((spot_y - 50))" -title cover xc:white &
 pids+=($!)
 cover_shown() { xdotool search --onlyvisible --name '^cover$' >/dev/null 2>&1; }
 eventually cover_shown
-check "the other window covers the board" eventually board_pixel_is "255,255,255"
+check "the other window covers the board" eventually spot_pixel_is "255,255,255"
 
 start_second
 check "the second copy exits with 0 (got $second_rc)" test "$second_rc" -eq 0
 check "the second copy ends at once (${second_ms} ms)" test "$second_ms" -lt 3000
 check "one window of quandor" test "$(window_count)" -eq 1
 check "the first copy still runs" kill -0 "$first"
-check "the running copy's window is raised" eventually board_pixel_is "0,0,0"
+check "the running copy's window is raised" eventually spot_pixel_is "0,0,0"
 
 # ---- 2. Restored from minimised, where a window manager can minimise it.
 if command -v twm >/dev/null; then
@@ -146,7 +152,7 @@ window=$(windows)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The middle of the cell in column 5, row 4: empty in the pack's first stage, a grey block in the
 # handed one, which is all grey blocks but for the player in the top-left corner.
-board_x=$((X + 2 + 4 * 24 + 12)) board_y=$((Y + 18 + 2 + 3 * 24 + 12))
+spot_on_board 4 3
 own=$runtime/own
 mkdir "$own"
 {
@@ -164,7 +170,7 @@ second_ms=$((($(date +%s%N) - begin) / 1000000))
 check "the second copy with a file exits with 0 (got $second_rc)" test "$second_rc" -eq 0
 check "and ends at once (${second_ms} ms)" test "$second_ms" -lt 3000
 check "one window of quandor" test "$(window_count)" -eq 1
-board_not_black() { ! board_pixel_is "0,0,0"; }
+board_not_black() { ! spot_pixel_is "0,0,0"; }
 xdotool windowfocus --sync "$window" key ctrl+s
 check "Start in the running copy plays the handed stage file" eventually board_not_black
 

@@ -2,8 +2,12 @@
 // a stage play with blocks and diamonds, the player, the four player views and the five break
 // frames along the bottom row, the score panel filled in and a banner on the board.
 // Usage: demo_board [ROWS COLS]   (a smaller stage shrinks the board panel; default 16 20)
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QApplication>
@@ -21,23 +25,26 @@ int main(int argc, char* argv[]) {
     }
     board[4][4] = 3; // no picture
     window.ClearScreens(rows, cols);
-    window.DrawBoard(board, {3, 4});
+    BoardView& view = window.boardView();
+    view.DrawBoard(board, {3, 4});
     for (int sprite = SprPlayerDown; sprite < SprBreakFirst + BreakFrames; ++sprite)
-        window.DrawTile(1 + sprite, rows - 1, sprite);
+        view.DrawTile(1 + sprite, rows - 1, sprite);
 
-    window.lblTitle1->show();
-    window.lblTitle2->show();
-    window.lblTitle3->show();
-    window.pnlPlay->show();
-    window.DrawNumber(110, 8, 12);
-    window.DrawNumber(66, 30, 7);
-    window.DrawSlash(99, 30);
-    window.DrawNumber(110, 30, 300);
-    window.DrawNumber(66, 52, 0);
-    window.DrawSlash(99, 52);
-    window.DrawNumber(110, 52, 15);
-    window.lblMessageF->setText(QStringLiteral("ステージ 12 スタート!!"));
-    window.lblMessageB->setText(window.lblMessageF->text());
+    ScorePanel& score = window.scorePanel();
+    score.lblTitle1->show();
+    score.lblTitle2->show();
+    score.lblTitle3->show();
+    window.playButtons().pnlPlay->show();
+    score.DrawNumber(110, 8, 12);
+    score.DrawNumber(66, 30, 7);
+    score.DrawSlash(99, 30);
+    score.DrawNumber(110, 30, 300);
+    score.DrawNumber(66, 52, 0);
+    score.DrawSlash(99, 52);
+    score.DrawNumber(110, 52, 15);
+    const Banner& banner = window.banner();
+    banner.lblMessageF->setText(QStringLiteral("ステージ 12 スタート!!"));
+    banner.lblMessageB->setText(banner.lblMessageF->text());
 
     window.show();
     return app.exec();

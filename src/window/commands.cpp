@@ -1,9 +1,13 @@
 // The commands of the main window and the flow of a play: window creation, Start, Retry, Give up,
 // Pause, About, Help and Exit, and the setting up of each stage.
 #include "core/stageline.h"
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/helpwindow.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/seam.h"
 #include "window/widgets.h"
 
@@ -20,8 +24,6 @@
 #include <string>
 
 namespace {
-
-constexpr int BannerWidth = 450;
 
 // Decimal digits with an optional sign; blanks and other notations are not a number.
 std::optional<int> stageNumberFrom(const QString& text) {
@@ -78,7 +80,7 @@ void TfmMainQuandor::mnuStartClick() {
             return;
         number = *chosen;
     }
-    lblTitle1->show();
+    FScorePanel->ShowStageCaption(true);
     std::vector<std::string> stages;
     if (!LoadStageFile(handed ? FNextStageFile : StageFilePath(), stages)) {
         FNextStageFile.clear();
@@ -95,7 +97,7 @@ void TfmMainQuandor::mnuRetryClick() {
     const bool fromIdle = model.mode() == quandor::Mode::Idle;
     const quandor::StageStart start = model.retry(editor.stage());
     if (fromIdle && start.kind != quandor::StageStart::Kind::Refused)
-        lblTitle1->show();
+        FScorePanel->ShowStageCaption(true);
     ShowStageStart(start);
 }
 
@@ -121,13 +123,9 @@ void TfmMainQuandor::ShowStageStart(const quandor::StageStart& start) {
 
 void TfmMainQuandor::EnterPlay() {
     ShowCommands();
-    lblTitle2->show();
-    lblTitle3->show();
-    updSecond->hide();
-    updCount->hide();
-    pnlPlay->show();
-    lblMessageF->resize(BannerWidth, lblMessageF->height());
-    lblMessageB->resize(BannerWidth, lblMessageB->height());
+    FScorePanel->ShowLimitCaptions(false);
+    FPlayButtons->ShowPad(true);
+    FBanner->SetForPlay(true);
 }
 
 void TfmMainQuandor::StartStage() {
@@ -135,17 +133,18 @@ void TfmMainQuandor::StartStage() {
     const quandor::Stage& stage = play.stage();
     ClearScreens(stage.rows, stage.cols);
     if (model.stageNo() > 0)
-        ShowBanner(QString(), BlankBannerMs);
+        FBanner->ShowBanner(QString(), BlankBannerMs);
 
     DrawScore();
 
     const bool testPlay = model.mode() == quandor::Mode::TestPlay;
-    ShowBanner(testPlay ? QStringLiteral("テストプレイスタート!!")
-                        : QStringLiteral("ステージ %1 スタート!!").arg(model.stageNo() + 1),
-               StartBannerMs);
-    ClearBanner();
+    FBanner->ShowBanner(testPlay
+                            ? QStringLiteral("テストプレイスタート!!")
+                            : QStringLiteral("ステージ %1 スタート!!").arg(model.stageNo() + 1),
+                        StartBannerMs);
+    FBanner->ClearBanner();
     stbPanel0->clear();
-    DrawBoard(stage.board, play.player());
+    FBoardView->DrawBoard(stage.board, play.player());
     // Counted from here, so that the banners do not eat into the time limit.
     model.startClock(seam.nowMs());
     ShowCommands();
@@ -153,33 +152,25 @@ void TfmMainQuandor::StartStage() {
 
 void TfmMainQuandor::DrawScore() {
     const quandor::Play& play = *model.play();
-    if (model.mode() != quandor::Mode::TestPlay)
-        DrawNumber(StageNoPos, model.stageNo() + 1);
-    DrawNumber(ElapsedPos, model.elapsed());
-    DrawSlash(TimeSlashPos);
-    DrawNumber(TimeLimitPos, play.stage().timeLimit);
-    DrawNumber(MoveCountPos, play.moveCount());
-    DrawSlash(MoveSlashPos);
-    DrawNumber(MoveLimitPos, play.stage().moveLimit);
+    const bool testPlay = model.mode() == quandor::Mode::TestPlay;
+    FScorePanel->ShowFigures({testPlay ? std::nullopt : std::optional(model.stageNo() + 1),
+                              model.elapsed(), play.stage().timeLimit, play.moveCount(),
+                              play.stage().moveLimit});
 }
 
 // ---- Give up, and the window at rest after every play
 
 void TfmMainQuandor::mnuGiveUpClick() {
     if (model.giveUp())
-        ShowBanner(QStringLiteral("ギブアップ!!"), GiveUpBannerMs);
+        FBanner->ShowBanner(QStringLiteral("ギブアップ!!"), GiveUpBannerMs);
     ShowAtRest();
 }
 
 void TfmMainQuandor::ShowAtRest() {
     ShowCommands();
-    lblTitle1->hide();
-    lblTitle2->hide();
-    lblTitle3->hide();
-    updSecond->hide();
-    updCount->hide();
-    pnlPlay->hide();
-    ClearBanner();
+    FScorePanel->ShowAtRest();
+    FPlayButtons->ShowPad(false);
+    FBanner->ClearBanner();
     stbPanel0->clear();
 
     ClearScreens(quandor::MaxRows, quandor::MaxCols);
@@ -206,9 +197,7 @@ void TfmMainQuandor::ShowCommands() {
 }
 
 void TfmMainQuandor::SyncButtons() {
-    btnStart->setEnabled(mnuStart->isEnabled());
-    btnPause->setEnabled(mnuPause->isEnabled());
-    btnGiveUp->setEnabled(mnuGiveUp->isEnabled());
+    FPlayButtons->Enable(mnuStart->isEnabled(), mnuPause->isEnabled(), mnuGiveUp->isEnabled());
     // Retry, take-back and Hint have no buttons: Retry and take-back follow the play, and a hint
     // is there whenever giving up is, during a play and not paused.
     mnuRetry->setEnabled(model.canRetry());
@@ -227,17 +216,15 @@ void TfmMainQuandor::mnuPauseClick() {
     const quandor::PauseChange change = model.togglePause(seam.nowMs());
     if (change == quandor::PauseChange::Refused)
         return;
-    pnlMain->setVisible(change == quandor::PauseChange::Resumed);
+    FBoardView->SetShown(change == quandor::PauseChange::Resumed);
     ShowCommands();
-    SyncBoardLabels();
 }
 
 void TfmMainQuandor::mnuAboutClick() {
     // While the box is open the board is hidden, as in a pause, and the time does not count.
     const bool held = model.holdClock(seam.nowMs());
     if (held) {
-        pnlMain->hide();
-        SyncBoardLabels();
+        FBoardView->SetShown(false);
         ShowCommands();
     }
 
@@ -249,8 +236,7 @@ void TfmMainQuandor::mnuAboutClick() {
     box.exec();
 
     if (held) {
-        pnlMain->show();
-        SyncBoardLabels();
+        FBoardView->SetShown(true);
         model.releaseClock(seam.nowMs());
         ShowCommands();
     }

@@ -2,15 +2,17 @@
 // is played or saved, and opened from or saved to any stage file.
 #include "core/rules.h"
 #include "core/stageline.h"
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <initializer_list>
 
 namespace {
 
@@ -79,21 +81,17 @@ void TfmMainQuandor::ShowEditedStage() {
     const quandor::Stage& edited = editor.stage();
     // The board panel takes the size of the stage it shows.
     ClearScreens(edited.rows, edited.cols);
-    DrawNumber(TimeLimitPos, edited.timeLimit);
-    DrawNumber(MoveLimitPos, edited.moveLimit);
-    DrawBoard(edited.board, edited.player);
-    mnuStageDataOpen->setEnabled(true);
-    mnuStageDataSave->setEnabled(true);
     // A control clamps a limit beyond its range; the field keeps the limit, and it is drawn,
     // until an arrow of the control is clicked.
-    updSecond->setPosition(edited.timeLimit);
-    updCount->setPosition(edited.moveLimit);
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{updSecond, updCount, lblTitle2, lblTitle3, pnlPlay})
-        widget->show();
+    FScorePanel->ShowLimit(quandor::EditKind::TimeLimit, edited.timeLimit);
+    FScorePanel->ShowLimit(quandor::EditKind::MoveLimit, edited.moveLimit);
+    FBoardView->DrawBoard(edited.board, edited.player);
+    mnuStageDataOpen->setEnabled(true);
+    mnuStageDataSave->setEnabled(true);
+    FScorePanel->ShowLimitCaptions(true);
+    FPlayButtons->ShowPad(true);
     // No banner is shown in the editor; Start gives the labels their width back.
-    for (QLabel* label : {lblMessageF, lblMessageB})
-        label->resize(0, label->height());
+    FBanner->SetForPlay(false);
     SyncEditorItems();
 }
 
@@ -119,17 +117,17 @@ void TfmMainQuandor::imgMainMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     SyncEditorItems();
     if (const auto sprite = cellSprite(editor.stage().at(cell)))
-        DrawTile(cell.x, cell.y, *sprite);
+        FBoardView->DrawTile(cell.x, cell.y, *sprite);
     else
-        EraseTile(cell.x, cell.y);
+        FBoardView->EraseTile(cell.x, cell.y);
 }
 
 void TfmMainQuandor::updSecondClick() {
-    SetLimit(quandor::EditKind::TimeLimit, updSecond->position());
+    SetLimit(quandor::EditKind::TimeLimit, FScorePanel->updSecond->position());
 }
 
 void TfmMainQuandor::updCountClick() {
-    SetLimit(quandor::EditKind::MoveLimit, updCount->position());
+    SetLimit(quandor::EditKind::MoveLimit, FScorePanel->updCount->position());
 }
 
 // ---- Validation, open and save

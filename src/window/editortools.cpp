@@ -1,7 +1,7 @@
 // The editor's tools beyond the mouse and the arrows: undo and redo, emptying the board, the
 // stage's size, and limits typed in.
-#include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QAction>
@@ -73,9 +73,7 @@ void TfmMainQuandor::SetLimit(quandor::EditKind kind, int value) {
     if (!editor.setLimit(kind, value))
         return;
     SyncEditorItems();
-    const bool time = kind == quandor::EditKind::TimeLimit;
-    (time ? updSecond : updCount)->setPosition(value);
-    DrawNumber(time ? TimeLimitPos : MoveLimitPos, value);
+    FScorePanel->ShowLimit(kind, value);
 }
 
 void TfmMainQuandor::SyncEditorItems() {
@@ -118,16 +116,12 @@ void TfmMainQuandor::mnuStageSizeClick() {
 
 // A double click on a limit's figure lets it be typed.
 void TfmMainQuandor::imgScoreDblClick(int x, int y) {
-    if (!StageEditable())
+    const auto kind = FScorePanel->LimitAt(x, y);
+    if (!StageEditable() || !kind)
         return;
-    for (const auto kind : {quandor::EditKind::TimeLimit, quandor::EditKind::MoveLimit}) {
-        const bool time = kind == quandor::EditKind::TimeLimit;
-        if (!QRect(time ? TimeLimitPos : MoveLimitPos, NumberSize).contains(x, y))
-            continue;
-        const QString name = time ? QStringLiteral("制限時間") : QStringLiteral("制限手数");
-        const int limit = time ? editor.stage().timeLimit : editor.stage().moveLimit;
-        if (const auto value = askLimit(this, name, limit))
-            SetLimit(kind, *value);
-        return;
-    }
+    const bool time = *kind == quandor::EditKind::TimeLimit;
+    const QString name = time ? QStringLiteral("制限時間") : QStringLiteral("制限手数");
+    const int limit = time ? editor.stage().timeLimit : editor.stage().moveLimit;
+    if (const auto value = askLimit(this, name, limit))
+        SetLimit(*kind, *value);
 }

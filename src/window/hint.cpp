@@ -1,7 +1,7 @@
 // The hint box: the name and hint of the stage on the board and, one step further, the next hit
 // from where the play stands, found by the solver.
 #include "core/solver.h"
-#include "window/cellmarks.h"
+#include "window/boardview.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
 
@@ -81,7 +81,7 @@ void TfmMainQuandor::mnuHintClick() {
             model.markHintUsed();
             // The cell to stand on and the block to hit, which the text names by number.
             const quandor::SolutionHit& hit = solution->hits.front();
-            imgHintMarks->mark({hit.player, quandor::neighbour(hit.player, hit.direction)});
+            FBoardView->MarkCells({hit.player, quandor::neighbour(hit.player, hit.direction)});
         }
         QMessageBox step(QMessageBox::Information, HintCaption,
                          hint + QStringLiteral("\n\n") + nextHitText(*solution), QMessageBox::Ok,

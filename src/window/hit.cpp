@@ -1,8 +1,11 @@
 // The hit: the block in front of the player flies or breaks, animated cell by cell on the board,
 // and a hit that changed the board is counted and judged: dead end, play on, or stage cleared.
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/countlist.h"
 #include "window/mainwindow.h"
+#include "window/scorepanel.h"
 #include "window/seam.h"
 #include "window/widgets.h"
 
@@ -41,7 +44,7 @@ void TfmMainQuandor::HitBlock() {
         }
     }
     if (plan.changesBoard()) {
-        DrawNumber(MoveCountPos, model.play()->moveCount());
+        FScorePanel->ShowMoveCount(model.play()->moveCount());
         ShowHitOutcome(result);
     }
     SyncButtons();
@@ -53,7 +56,7 @@ void TfmMainQuandor::ShowHitOutcome(const quandor::GameHit& hit) {
     case quandor::HitOutcome::PlayOn:
         return;
     case quandor::HitOutcome::DeadEnd:
-        ShowBanner(QStringLiteral("手詰まりです!!"), DeadEndBannerMs);
+        FBanner->ShowBanner(QStringLiteral("手詰まりです!!"), DeadEndBannerMs);
         ShowAtRest();
         return;
     case quandor::HitOutcome::StageCleared:
@@ -68,12 +71,12 @@ void TfmMainQuandor::ShowHitOutcome(const quandor::GameHit& hit) {
         ShowSolutionList();
     switch (hit.outcome) {
     case quandor::HitOutcome::StageCleared:
-        ShowBanner(QStringLiteral("ステージ %1 クリア!!").arg(model.stageNo() + 1),
-                   StageClearedBannerMs);
+        FBanner->ShowBanner(QStringLiteral("ステージ %1 クリア!!").arg(model.stageNo() + 1),
+                            StageClearedBannerMs);
         ShowStageStart(model.nextStage());
         return;
     case quandor::HitOutcome::AllCleared:
-        ShowBanner(QStringLiteral("全ステージクリア!!"), AllClearedBannerMs);
+        FBanner->ShowBanner(QStringLiteral("全ステージクリア!!"), AllClearedBannerMs);
         break;
     default:
         break;
@@ -82,22 +85,22 @@ void TfmMainQuandor::ShowHitOutcome(const quandor::GameHit& hit) {
 }
 
 void TfmMainQuandor::MoveBlock(int toX, int toY, int fromX, int fromY, int value) {
-    EraseTile(fromX, fromY);
+    FBoardView->EraseTile(fromX, fromY);
     // An obstacle without picture flies unseen.
     if (const auto sprite = cellSprite(value))
-        DrawTile(toX, toY, *sprite);
+        FBoardView->DrawTile(toX, toY, *sprite);
     // The wait blocks the event loop, so each step must reach the screen before it.
-    seam.repaintNow(*imgMain);
+    seam.repaintNow(*FBoardView->imgMain);
     seam.wait(FlightStepMs);
 }
 
 void TfmMainQuandor::BreakBlock(int x, int y) {
     for (int sprite = SprBreakFirst; sprite < SprBreakFirst + BreakFrames; ++sprite) {
-        DrawTile(x, y, sprite);
-        seam.repaintNow(*imgMain);
+        FBoardView->DrawTile(x, y, sprite);
+        seam.repaintNow(*FBoardView->imgMain);
         seam.wait(BreakFrameMs);
     }
-    EraseTile(x, y);
+    FBoardView->EraseTile(x, y);
 }
 
 // The hits of the stage, and whether a hint or a take-back helped, shown modally until the user

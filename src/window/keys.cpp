@@ -1,5 +1,5 @@
 // The keyboard and the on-screen play buttons: turning and stepping the player, and the hit.
-#include "window/cellmarks.h"
+#include "window/boardview.h"
 #include "window/mainwindow.h"
 
 #include <QKeyEvent>
@@ -36,7 +36,7 @@ void TfmMainQuandor::FormKeyDown(int key) {
     const int d = arrowDirection(key);
     // The hint's marks stay until the player acts.
     if (d >= 0 || key == Qt::Key_Space)
-        imgHintMarks->mark({});
+        FBoardView->MarkCells({});
     if (model.playing()) {
         const quandor::Cell from = model.play()->player();
         if (const auto move = d >= 0 ? model.press(d) : std::nullopt)
@@ -58,12 +58,12 @@ void TfmMainQuandor::FormKeyDown(int key) {
 
 void TfmMainQuandor::ShowPlayerMove(quandor::Cell from, const quandor::PlayerMove& move) {
     if (move.turned) {
-        EraseTile(from.x, from.y);
-        DrawTile(from.x, from.y, move.direction);
+        FBoardView->EraseTile(from.x, from.y);
+        FBoardView->DrawTile(from.x, from.y, move.direction);
     }
     if (move.stepped) {
-        EraseTile(from.x, from.y);
-        DrawTile(move.position.x, move.position.y, move.direction);
+        FBoardView->EraseTile(from.x, from.y);
+        FBoardView->DrawTile(move.position.x, move.position.y, move.direction);
     }
 }
 

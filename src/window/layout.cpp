@@ -1,7 +1,10 @@
 // The main window's fixed layout: every component at its pixel place, the menus and the dialogs.
-#include "window/cellmarks.h"
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QActionGroup>
@@ -24,73 +27,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont face(const char* family, int pixelSize) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-// A black panel with a 2-pixel sunken edge.
-QFrame* sunkenPanel(QWidget* parent, const QRect& geometry) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    panel->setGeometry(geometry);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
-
-// Places are given from the inside of a panel's border.
-QRect inside(const QFrame* panel, int left, int top, int width, int height) {
-    const int border = panel->frameWidth();
-    return {left + border, top + border, width, height};
-}
-
-// A transparent label: only its letters are drawn.
-QLabel* label(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
-              const QColor& colour, Qt::Alignment alignment) {
-    auto* result = new QLabel(text, parent);
-    result->setGeometry(geometry);
-    result->setFont(font);
-    result->setAlignment(alignment | Qt::AlignTop);
-    setTextColour(result, colour);
-    return result;
-}
-
-// One of the window's pictures at the screen's pixels, each of its pixels a whole block of them:
-// at a zoom, Qt would otherwise scale it up smoothly, blurring its edges.
-QPixmap picture(const QString& name, const QWidget* shownOn) {
-    QPixmap pixmap(QStringLiteral(":/pictures/") + name);
-    const qreal ratio = shownOn->devicePixelRatioF();
-    if (ratio != 1) {
-        pixmap =
-            pixmap.scaled(pixmap.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        pixmap.setDevicePixelRatio(ratio);
-    }
-    return pixmap;
-}
-
-// A raised button that never takes the focus, so arrow keys and space stay with the game.
-QToolButton* toolButton(QWidget* parent, const QRect& geometry, const QString& pictureName) {
-    auto* button = new QToolButton(parent);
-    button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::NoFocus);
-    if (!pictureName.isEmpty()) {
-        const QPixmap pixmap = picture(pictureName, parent);
-        button->setIcon(QIcon(pixmap)); // Qt greys the picture while the button is disabled
-        button->setIconSize(pixmap.deviceIndependentSize().toSize());
-    }
-    return button;
-}
 
 // Stage files are matched in either case, like on the file system the format comes from.
 const QStringList StageFileFilters = {
@@ -170,18 +106,16 @@ void TfmMainQuandor::BuildLayout() {
                                {QStringLiteral("IPAゴシック"), QStringLiteral("VL Gothic"),
                                 QStringLiteral("Noto Sans Mono CJK JP"),
                                 QStringLiteral("Monospace")});
-    QFont fixedFace = face(FixedFace, 12);
+    QFont fixedFace = pixelFace(FixedFace, 12);
     fixedFace.setFixedPitch(true);
     fixedFace.setStyleHint(QFont::TypeWriter);
-    const QFont bannerFace = face(ProportionalFace, 24);
-    QFont pauseFace = bannerFace;
-    pauseFace.setItalic(true);
+    const QFont bannerFace = pixelFace(ProportionalFace, 24);
 
     setWindowTitle(QString::fromUtf8(AppTitle));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(face(ProportionalFace, 12));
+    setFont(pixelFace(ProportionalFace, 12));
 
     // The client area sets the window's size: menu bar plus 640 x 406, never resized.
     client = new QWidget(this);
@@ -196,10 +130,11 @@ void TfmMainQuandor::BuildLayout() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // ---- On the client area; later siblings lie above earlier ones.
-    lblPauseMsg = label(client, {13, 167, 450, 24}, QStringLiteral("Ｐａｕｓｅ!!"), pauseFace,
-                        QColor(0, 0, 255), Qt::AlignHCenter);
-
-    pnlScore = sunkenPanel(client, {487, 0, 153, 387});
+    FScorePanel = std::make_unique<ScorePanel>(client, fixedFace);
+    connect(FScorePanel->imgScore, &PictureBox::doubleClicked, this,
+            &TfmMainQuandor::imgScoreDblClick);
+    connect(FScorePanel->updSecond, &UpDown::clicked, this, &TfmMainQuandor::updSecondClick);
+    connect(FScorePanel->updCount, &UpDown::clicked, this, &TfmMainQuandor::updCountClick);
 
     stbMain = new QStatusBar(client);
     stbMain->setGeometry(0, 387, 640, 19);
@@ -211,85 +146,26 @@ void TfmMainQuandor::BuildLayout() {
     stbPanel0->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     stbMain->addWidget(stbPanel0, 1);
 
-    pnlMain = sunkenPanel(client, {0, 0, 484, 388});
+    FBoardView = std::make_unique<BoardView>(client);
+    connect(FBoardView->imgMain, &PictureBox::mouseDown, this, &TfmMainQuandor::imgMainMouseDown);
+    // The status bar shows where the player was last drawn.
+    connect(FBoardView.get(), &BoardView::playerDrawn, stbPanel0, [this](int x, int y) {
+        stbPanel0->setText(QStringLiteral("X=%1,Y=%2").arg(x + 1).arg(y + 1));
+    });
 
-    // ---- The board panel
-    imgMain = new PictureBox(QSize(20 * CellSize, 16 * CellSize), pnlMain);
-    imgMain->setGeometry(pnlMain->contentsRect());
-    connect(imgMain, &PictureBox::mouseDown, this, &TfmMainQuandor::imgMainMouseDown);
-    imgHintMarks = new CellMarks(imgMain);
+    FBanner = std::make_unique<Banner>(client, *FBoardView, seam, bannerFace);
+    connect(FBoardView.get(), &BoardView::panelChanged, this, [this] { FBanner->FollowBoard(); });
 
-    // The sprite sheet lives in a hidden picture box so that the window owns it.
-    auto* spriteSheet = new PictureBox(QSize(120, 120), pnlMain);
-    spriteSheet->setGeometry(inside(pnlMain, 348, 253, 120, 120));
-    spriteSheet->hide();
-    spriteSheet->picture() =
-        QImage(QStringLiteral(":/pictures/sprites.xpm")).convertToFormat(QImage::Format_RGB32);
-    imgSrc = &spriteSheet->picture();
-
-    // The banner lies above the board panel, not inside it, so that a text wider than a small
-    // board can reach past the board's edges (banner.cpp). Where it does, the shadow label
-    // gives it a black plate.
-    const QPoint board = pnlMain->pos();
-    lblMessageB = label(client, inside(pnlMain, 14, 168, 450, 24).translated(board), QString(),
-                        bannerFace, Qt::black, Qt::AlignHCenter);
-    QPalette plate = lblMessageB->palette();
-    plate.setColor(QPalette::Window, Qt::black);
-    lblMessageB->setPalette(plate);
-    lblMessageF = label(client, inside(pnlMain, 13, 167, 450, 24).translated(board), QString(),
-                        bannerFace, QColor(0, 255, 0), Qt::AlignHCenter);
-
-    // ---- The score panel
-    imgTitle = new QLabel(pnlScore);
-    imgTitle->setPixmap(picture(QStringLiteral("title.xpm"), imgTitle));
-    imgTitle->setGeometry(QRect(inside(pnlScore, 2, 2, 0, 0).topLeft(), imgTitle->sizeHint()));
-
-    imgScore = new PictureBox(QSize(144, 105), pnlScore);
-    imgScore->setGeometry(inside(pnlScore, 2, 31, 144, 105));
-    connect(imgScore, &PictureBox::doubleClicked, this, &TfmMainQuandor::imgScoreDblClick);
-
-    const QColor aqua(0, 255, 255);
-    lblTitle2 = label(pnlScore, inside(pnlScore, 1, 62, 64, 18), QStringLiteral("制限時間"),
-                      fixedFace, aqua, Qt::AlignLeft);
-    lblTitle3 = label(pnlScore, inside(pnlScore, 1, 84, 64, 18), QStringLiteral("制限手数"),
-                      fixedFace, aqua, Qt::AlignLeft);
-    lblTitle1 = label(pnlScore, inside(pnlScore, 1, 39, 80, 18), QStringLiteral("ＳＴＡＧＥ"),
-                      fixedFace, aqua, Qt::AlignLeft);
-
-    pnlButton = new QWidget(pnlScore);
-    pnlButton->setGeometry(inside(pnlScore, 0, 351, 149, 32));
-    btnStart = toolButton(pnlButton, {6, 7, 83, 22}, QStringLiteral("start.xpm"));
-    btnStart->setToolTip(QStringLiteral("ｽﾀｰﾄ"));
-    btnPause = toolButton(pnlButton, {89, 7, 28, 22}, QStringLiteral("pause.xpm"));
-    btnPause->setToolTip(QStringLiteral("ﾎﾟｰｽﾞ"));
-    btnGiveUp = toolButton(pnlButton, {117, 7, 28, 22}, QStringLiteral("stop.xpm"));
-    btnGiveUp->setToolTip(QStringLiteral("ｷﾞﾌﾞｱｯﾌﾟ"));
-    connect(btnStart, &QToolButton::clicked, this, &TfmMainQuandor::mnuStartClick);
-    connect(btnPause, &QToolButton::clicked, this, &TfmMainQuandor::mnuPauseClick);
-    connect(btnGiveUp, &QToolButton::clicked, this, &TfmMainQuandor::mnuGiveUpClick);
-
-    updSecond = new UpDown(pnlScore);
-    updSecond->setGeometry(inside(pnlScore, 94, 60, 16, 22));
-    updSecond->setPosition(1);
-    connect(updSecond, &UpDown::clicked, this, &TfmMainQuandor::updSecondClick);
-    updCount = new UpDown(pnlScore);
-    updCount->setGeometry(inside(pnlScore, 94, 82, 16, 22));
-    updCount->setPosition(1);
-    connect(updCount, &UpDown::clicked, this, &TfmMainQuandor::updCountClick);
-
-    pnlPlay = new QWidget(pnlScore);
-    pnlPlay->setGeometry(inside(pnlScore, 0, 161, 149, 190));
-    btnUp = toolButton(pnlPlay, {64, 1, 26, 26}, QStringLiteral("up.xpm"));
-    btnLeft = toolButton(pnlPlay, {39, 26, 26, 26}, QStringLiteral("left.xpm"));
-    btnRight = toolButton(pnlPlay, {89, 26, 26, 26}, QStringLiteral("right.xpm"));
-    btnDown = toolButton(pnlPlay, {64, 51, 26, 26}, QStringLiteral("down.xpm"));
-    btnHit = toolButton(pnlPlay, {31, 89, 92, 24}, QString());
-    btnHit->setText(QStringLiteral("飛ばす・壊す"));
-    connect(btnUp, &QToolButton::clicked, this, &TfmMainQuandor::btnUpClick);
-    connect(btnLeft, &QToolButton::clicked, this, &TfmMainQuandor::btnLeftClick);
-    connect(btnRight, &QToolButton::clicked, this, &TfmMainQuandor::btnRightClick);
-    connect(btnDown, &QToolButton::clicked, this, &TfmMainQuandor::btnDownClick);
-    connect(btnHit, &QToolButton::clicked, this, &TfmMainQuandor::btnHitClick);
+    FPlayButtons = std::make_unique<PlayButtons>(FScorePanel->pnlScore);
+    const PlayButtons& buttons = *FPlayButtons;
+    connect(buttons.btnStart, &QToolButton::clicked, this, &TfmMainQuandor::mnuStartClick);
+    connect(buttons.btnPause, &QToolButton::clicked, this, &TfmMainQuandor::mnuPauseClick);
+    connect(buttons.btnGiveUp, &QToolButton::clicked, this, &TfmMainQuandor::mnuGiveUpClick);
+    connect(buttons.btnUp, &QToolButton::clicked, this, &TfmMainQuandor::btnUpClick);
+    connect(buttons.btnLeft, &QToolButton::clicked, this, &TfmMainQuandor::btnLeftClick);
+    connect(buttons.btnRight, &QToolButton::clicked, this, &TfmMainQuandor::btnRightClick);
+    connect(buttons.btnDown, &QToolButton::clicked, this, &TfmMainQuandor::btnDownClick);
+    connect(buttons.btnHit, &QToolButton::clicked, this, &TfmMainQuandor::btnHitClick);
 
     // ---- Menus
     // A global menu bar would take the menus out of the window and change its height.
@@ -422,18 +298,24 @@ QString TfmMainQuandor::LayoutTable() const {
     };
     place("client", client->rect());
     table += QStringLiteral("cell_size=%1\n").arg(CellSize);
-    place("board", onClient(imgMain));
-    place("score", pnlScore->contentsRect().translated(pnlScore->pos()));
-    const QPoint scorePicture = imgScore->mapTo(client, QPoint(0, 0));
+    const ScorePanel& score = *FScorePanel;
+    place("board", onClient(FBoardView->imgMain));
+    place("score", score.pnlScore->contentsRect().translated(score.pnlScore->pos()));
+    const QPoint scorePicture = score.imgScore->mapTo(client, QPoint(0, 0));
     place("time_limit", QRect(scorePicture + TimeLimitPos, NumberSize));
     place("move_limit", QRect(scorePicture + MoveLimitPos, NumberSize));
     place("move_count", QRect(scorePicture + MoveCountPos, NumberSize));
-    place("time_updown", onClient(updSecond));
-    place("move_updown", onClient(updCount));
-    place("time_caption", onClient(lblTitle2));
-    place("move_caption", onClient(lblTitle3));
-    place("banner", onClient(lblMessageF));
+    place("time_updown", onClient(score.updSecond));
+    place("move_updown", onClient(score.updCount));
+    place("time_caption", onClient(score.lblTitle2));
+    place("move_caption", onClient(score.lblTitle3));
+    place("banner", onClient(FBanner->lblMessageF));
     return table;
+}
+
+void TfmMainQuandor::ClearScreens(int rows, int cols) {
+    FBoardView->ClearScreens(rows, cols);
+    FScorePanel->Clear();
 }
 
 // ---- Zoom

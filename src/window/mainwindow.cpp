@@ -1,5 +1,9 @@
 #include "window/mainwindow.h"
 
+#include "window/banner.h"
+#include "window/boardview.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/seam.h"
 
 #include <QApplication>

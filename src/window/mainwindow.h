@@ -1,5 +1,6 @@
-// The main window: it owns the whole game state, draws the board and the score panel, and runs
-// the commands. The rules themselves live in the toolkit-free core (src/core).
+// The main window: it is made of parts that each keep their own components and drawing (the board
+// view, the score panel, the banner, the play's buttons), passes what the user did to the game and
+// shows what the game returns through them. The rules live in the toolkit-free core (src/core).
 #pragma once
 
 #include "core/editor.h"
@@ -8,31 +9,33 @@
 #include "core/stagehints.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QAction;
-class CellMarks;
 class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
 class QStatusBar;
 class QTimer;
-class QToolButton;
 class QWidget;
-class PictureBox;
+class Banner;
+class BoardView;
+class PlayButtons;
+class ScorePanel;
 class Seam;
-class UpDown;
 
 // Loads Qt's Japanese catalogue for Qt's own texts (the file dialogs' buttons and labels, the
 // menus of text boxes). False when it is not installed: those texts then stay in English.
 bool InstallQtTranslations();
 
-// Fields and components are public so that tests can drive and inspect the window; only the
-// window's own handlers write them.
+// The parts are reached through the window, and their components through the parts, which
+// build them once; the window's own fields and components are public so that tests can drive and
+// inspect the window, and only its own handlers write them.
 class TfmMainQuandor : public QMainWindow {
     Q_OBJECT
 
@@ -59,35 +62,20 @@ public:
     std::vector<quandor::StageHint> stageHints;
     bool checking = false; // the solver searches the edited stage
 
-    // ---- Components (layout.cpp builds them)
+    // ---- The window's parts, each with its components (layout.cpp builds them)
+    BoardView& boardView() { return *FBoardView; }
+    const BoardView& boardView() const { return *FBoardView; }
+    ScorePanel& scorePanel() { return *FScorePanel; }
+    const ScorePanel& scorePanel() const { return *FScorePanel; }
+    Banner& banner() { return *FBanner; }
+    const Banner& banner() const { return *FBanner; }
+    PlayButtons& playButtons() { return *FPlayButtons; }
+    const PlayButtons& playButtons() const { return *FPlayButtons; }
+
+    // ---- Components of the window itself (layout.cpp builds them)
     QWidget* client = nullptr; // the 640 x 406 client area below the menu bar
-    QLabel* lblPauseMsg = nullptr;
-    QFrame* pnlScore = nullptr;
     QStatusBar* stbMain = nullptr;
     QLabel* stbPanel0 = nullptr; // the status bar's only panel
-    QFrame* pnlMain = nullptr;
-    PictureBox* imgMain = nullptr;     // shows the board picture
-    CellMarks* imgHintMarks = nullptr; // the next hit's cells over it, until a key or a new board
-    QImage* imgSrc = nullptr;          // the sprite sheet, never shown
-    QLabel* lblMessageB = nullptr;
-    QLabel* lblMessageF = nullptr;
-    QLabel* imgTitle = nullptr;
-    PictureBox* imgScore = nullptr; // shows the score picture
-    QLabel* lblTitle1 = nullptr;
-    QLabel* lblTitle2 = nullptr;
-    QLabel* lblTitle3 = nullptr;
-    QWidget* pnlButton = nullptr;
-    QToolButton* btnStart = nullptr;
-    QToolButton* btnPause = nullptr;
-    QToolButton* btnGiveUp = nullptr;
-    UpDown* updSecond = nullptr;
-    UpDown* updCount = nullptr;
-    QWidget* pnlPlay = nullptr;
-    QToolButton* btnUp = nullptr;
-    QToolButton* btnLeft = nullptr;
-    QToolButton* btnRight = nullptr;
-    QToolButton* btnDown = nullptr;
-    QToolButton* btnHit = nullptr;
     QTimer* timSecond = nullptr;
     QFileDialog* dlgOpen = nullptr; // built by OpenDialog() when first used
     QFileDialog* dlgSave = nullptr; // built by SaveDialog() when first used
@@ -195,27 +183,8 @@ public:
     void ShowSolutionList(); // modal, until the user closes it
     void ShowSolutionList(const QStringList& lines);
 
-    // ---- Board view (boardview.cpp)
-    // The board panel takes rows x cols cells; board and score pictures go black.
+    // The board panel takes rows x cols cells; board and score pictures go black (layout.cpp).
     void ClearScreens(int rows, int cols);
-    // Every block and diamond of the board, and the player facing down.
-    void DrawBoard(const quandor::Board& board, quandor::Cell player);
-    void DrawTile(int x, int y, int sprite);
-    void EraseTile(int x, int y);
-
-    // ---- Score panel (scorepanel.cpp)
-    void DrawDigit(int x, int y, int digit);
-    void DrawSlash(int x, int y);
-    void DrawNumber(int x, int y, int number);
-    void DrawNumber(QPoint at, int number) { DrawNumber(at.x(), at.y(), number); }
-    void DrawSlash(QPoint at) { DrawSlash(at.x(), at.y()); }
-
-    // ---- Banners (banner.cpp)
-    void ShowBanner(const QString& text, int ms);
-    void ClearBanner();
-    // The pause label beneath the board panel and the banner above it follow the panel's size
-    // and visibility.
-    void SyncBoardLabels();
 
     // ---- Editor (editor.cpp)
     // Checks the edited stage before it is saved; false after the warning of its problem.
@@ -298,4 +267,8 @@ private:
 
     Seam& seam;
     quandor::Game model;
+    std::unique_ptr<ScorePanel> FScorePanel;
+    std::unique_ptr<BoardView> FBoardView;
+    std::unique_ptr<Banner> FBanner;
+    std::unique_ptr<PlayButtons> FPlayButtons;
 };

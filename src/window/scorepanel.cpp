@@ -1,16 +1,21 @@
-// The seven-segment digits of the score panel, drawn pixel by pixel into the score picture.
+// The score panel: its components, and the seven-segment digits drawn pixel by pixel into the
+// score picture.
+#include "window/scorepanel.h"
+
 #include "window/common.h"
-#include "window/mainwindow.h"
 #include "window/widgets.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QPoint>
 #include <QString>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -65,9 +70,89 @@ void drawLine(QImage& picture, QPoint from, QPoint to, const QColor& colour) {
     }
 }
 
+const QColor CaptionColour(0, 255, 255);
+
+QLabel* titlePicture(QWidget* panel) {
+    auto* title = new QLabel(panel);
+    title->setPixmap(windowPicture(QStringLiteral("title.xpm"), title));
+    return title;
+}
+
+UpDown* limitControl(QFrame* panel, int top) {
+    auto* control = new UpDown(panel);
+    control->setGeometry(inside(panel, 94, top, 16, 22));
+    control->setPosition(1);
+    return control;
+}
+
 } // namespace
 
-void TfmMainQuandor::DrawDigit(int x, int y, int digit) {
+ScorePanel::ScorePanel(QWidget* parent, const QFont& captionFace)
+    : pnlScore(sunkenPanel(parent, {487, 0, 153, 387})), imgTitle(titlePicture(pnlScore)),
+      imgScore(new PictureBox(QSize(144, 105), pnlScore)),
+      lblTitle2(textLabel(pnlScore, inside(pnlScore, 1, 62, 64, 18), QStringLiteral("制限時間"),
+                          captionFace, CaptionColour, Qt::AlignLeft)),
+      lblTitle3(textLabel(pnlScore, inside(pnlScore, 1, 84, 64, 18), QStringLiteral("制限手数"),
+                          captionFace, CaptionColour, Qt::AlignLeft)),
+      lblTitle1(textLabel(pnlScore, inside(pnlScore, 1, 39, 80, 18), QStringLiteral("ＳＴＡＧＥ"),
+                          captionFace, CaptionColour, Qt::AlignLeft)),
+      updSecond(limitControl(pnlScore, 60)), updCount(limitControl(pnlScore, 82)) {
+    imgTitle->setGeometry(QRect(inside(pnlScore, 2, 2, 0, 0).topLeft(), imgTitle->sizeHint()));
+    imgScore->setGeometry(inside(pnlScore, 2, 31, 144, 105));
+}
+
+void ScorePanel::ShowFigures(const Figures& figures) {
+    if (figures.stageNo)
+        DrawNumber(StageNoPos, *figures.stageNo);
+    ShowElapsed(figures.elapsed);
+    DrawSlash(TimeSlashPos);
+    DrawNumber(TimeLimitPos, figures.timeLimit);
+    ShowMoveCount(figures.moveCount);
+    DrawSlash(MoveSlashPos);
+    DrawNumber(MoveLimitPos, figures.moveLimit);
+}
+
+// ---- The captions and controls of each state
+
+void ScorePanel::ShowAtRest() {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{lblTitle1, lblTitle2, lblTitle3, updSecond, updCount})
+        widget->hide();
+}
+
+void ScorePanel::ShowLimitCaptions(bool controls) {
+    lblTitle2->show();
+    lblTitle3->show();
+    updSecond->setVisible(controls);
+    updCount->setVisible(controls);
+}
+
+void ScorePanel::ShowStageCaption(bool shown) {
+    lblTitle1->setVisible(shown);
+}
+
+void ScorePanel::ShowLimit(quandor::EditKind kind, int value) {
+    const bool time = kind == quandor::EditKind::TimeLimit;
+    (time ? updSecond : updCount)->setPosition(value);
+    DrawNumber(time ? TimeLimitPos : MoveLimitPos, value);
+}
+
+std::optional<quandor::EditKind> ScorePanel::LimitAt(int x, int y) const {
+    for (const auto kind : {quandor::EditKind::TimeLimit, quandor::EditKind::MoveLimit})
+        if (QRect(kind == quandor::EditKind::TimeLimit ? TimeLimitPos : MoveLimitPos, NumberSize)
+                .contains(x, y))
+            return kind;
+    return std::nullopt;
+}
+
+// ---- The score picture
+
+void ScorePanel::Clear() {
+    imgScore->picture().fill(Qt::black);
+    imgScore->update();
+}
+
+void ScorePanel::DrawDigit(int x, int y, int digit) {
     QImage& picture = imgScore->picture();
     const QPoint origin(x, y);
     // Whatever the caller passes, the table is never read outside its rows.
@@ -81,14 +166,14 @@ void TfmMainQuandor::DrawDigit(int x, int y, int digit) {
     imgScore->update();
 }
 
-void TfmMainQuandor::DrawSlash(int x, int y) {
+void ScorePanel::DrawSlash(int x, int y) {
     QImage& picture = imgScore->picture();
     drawLine(picture, {x + 9, y}, {x + 1, y + 16}, LitColour);
     drawLine(picture, {x + 9, y + 1}, {x + 1, y + 17}, LitColour);
     imgScore->update();
 }
 
-void TfmMainQuandor::DrawNumber(int x, int y, int number) {
+void ScorePanel::DrawNumber(int x, int y, int number) {
     const QString text = QString::number(number);
     // Positions without a digit of their own stay blank rather than showing a leading zero; a
     // minus sign is no digit either.

@@ -1,11 +1,14 @@
 #include "window/widgets.h"
 
 #include <QAction>
+#include <QFrame>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 #include <algorithm>
 #include <utility>
 
@@ -108,4 +111,71 @@ void connectOwnedCheck(QAction* action, QObject* context, std::function<void()> 
                          action->setChecked(!checked);
                          handler();
                      });
+}
+
+// ---- Building the window's parts
+
+QFont pixelFace(const char* family, int pixelSize) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+namespace {
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+QFrame* sunkenPanel(QWidget* parent, const QRect& geometry) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    panel->setGeometry(geometry);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QRect inside(const QFrame* panel, int left, int top, int width, int height) {
+    const int border = panel->frameWidth();
+    return {left + border, top + border, width, height};
+}
+
+QLabel* textLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
+                  const QColor& colour, Qt::Alignment alignment) {
+    auto* result = new QLabel(text, parent);
+    result->setGeometry(geometry);
+    result->setFont(font);
+    result->setAlignment(alignment | Qt::AlignTop);
+    setTextColour(result, colour);
+    return result;
+}
+
+QPixmap windowPicture(const QString& name, const QWidget* shownOn) {
+    QPixmap pixmap(QStringLiteral(":/pictures/") + name);
+    const qreal ratio = shownOn->devicePixelRatioF();
+    if (ratio != 1) {
+        pixmap =
+            pixmap.scaled(pixmap.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        pixmap.setDevicePixelRatio(ratio);
+    }
+    return pixmap;
+}
+
+QToolButton* toolButton(QWidget* parent, const QRect& geometry, const QString& pictureName) {
+    auto* button = new QToolButton(parent);
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (!pictureName.isEmpty()) {
+        const QPixmap pixmap = windowPicture(pictureName, parent);
+        button->setIcon(QIcon(pixmap)); // Qt greys the picture while the button is disabled
+        button->setIconSize(pixmap.deviceIndependentSize().toSize());
+    }
+    return button;
 }

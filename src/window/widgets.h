@@ -1,12 +1,17 @@
 // Small widgets the window is made of.
 #pragma once
 
+#include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
 class QAction;
+class QFrame;
+class QLabel;
+class QToolButton;
 
 // Shows a lasting picture from its top-left corner, clipped to the widget. Whoever draws into
 // the picture calls update() for the part that changed.
@@ -66,3 +71,20 @@ private:
 // Connects a checkable action whose handler owns the check mark. Qt flips the mark on every
 // trigger; it is flipped back first, so the handler sees the state the user acted on.
 void connectOwnedCheck(QAction* action, QObject* context, std::function<void()> handler);
+
+// ---- Building the window's parts
+
+// The face of the family at a size in pixels.
+QFont pixelFace(const char* family, int pixelSize);
+// A black panel with a 2-pixel sunken edge.
+QFrame* sunkenPanel(QWidget* parent, const QRect& geometry);
+// Places are given from the inside of a panel's border.
+QRect inside(const QFrame* panel, int left, int top, int width, int height);
+// A transparent label: only its letters are drawn.
+QLabel* textLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
+                  const QColor& colour, Qt::Alignment alignment);
+// One of the window's pictures at the screen's pixels, each of its pixels a whole block of them:
+// at a zoom, Qt would otherwise scale it up smoothly, blurring its edges.
+QPixmap windowPicture(const QString& name, const QWidget* shownOn);
+// A raised button that never takes the focus, so arrow keys and space stay with the game.
+QToolButton* toolButton(QWidget* parent, const QRect& geometry, const QString& pictureName);

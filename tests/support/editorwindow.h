@@ -4,8 +4,10 @@
 #include "core/stageline.h"
 #include "support/fakeseam.h"
 #include "support/modalsequence.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QAbstractButton>
@@ -50,7 +52,7 @@ struct Editor {
     }
 
     void click(int column, int row, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(w.imgMain, button, {},
+        QTest::mouseClick(w.boardView().imgMain, button, {},
                           QPoint(column * CellSize + 11, row * CellSize + 13));
     }
 
@@ -60,7 +62,8 @@ struct Editor {
     }
 
     QImage cellPicture(int column, int row) const {
-        return w.imgMain->picture().copy(column * CellSize, row * CellSize, CellSize, CellSize);
+        return w.boardView().imgMain->picture().copy(column * CellSize, row * CellSize, CellSize,
+                                                     CellSize);
     }
 
     // A cell drawn as value on its own, in the bottom-right corner of the picture.
@@ -68,17 +71,18 @@ struct Editor {
         constexpr int column = quandor::MaxCols - 1;
         constexpr int row = quandor::MaxRows - 1;
         if (value == quandor::CellEmpty)
-            w.EraseTile(column, row);
+            w.boardView().EraseTile(column, row);
         else
-            w.DrawTile(column, row, value == quandor::CellBlock ? SprBlock : SprDiamond);
+            w.boardView().DrawTile(column, row,
+                                   value == quandor::CellBlock ? SprBlock : SprDiamond);
         return cellPicture(column, row);
     }
 
     // True when the score picture shows n at (x, y): drawing it there again changes nothing.
     bool showsNumber(int x, int y, int n) {
-        const QImage before = w.imgScore->picture().copy();
-        w.DrawNumber(x, y, n);
-        return w.imgScore->picture() == before;
+        const QImage before = w.scorePanel().imgScore->picture().copy();
+        w.scorePanel().DrawNumber(x, y, n);
+        return w.scorePanel().imgScore->picture() == before;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/stagefile.h"
 #include "core/stageline.h"
 #include "support/fakeseam.h"
+#include "window/banner.h"
 #include "window/mainwindow.h"
 
 #include <QFile>
@@ -26,8 +27,8 @@ struct Play {
 
     Play() {
         seam.onWait = [this](int ms) {
-            if (!w.lblMessageF->text().isEmpty())
-                banners << QStringLiteral("%1|%2").arg(w.lblMessageF->text()).arg(ms);
+            if (!w.banner().lblMessageF->text().isEmpty())
+                banners << QStringLiteral("%1|%2").arg(w.banner().lblMessageF->text()).arg(ms);
         };
         w.show();
     }

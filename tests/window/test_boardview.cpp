@@ -2,8 +2,10 @@
 // what the window shows of the board picture.
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QFrame>
@@ -48,7 +50,7 @@ class TestBoardView : public QObject {
     FakeSeam seam;
     std::unique_ptr<TfmMainQuandor> w;
 
-    QImage sprite(int index) const { return w->imgSrc->copy(SheetRects[index]); }
+    QImage sprite(int index) const { return w->boardView().imgSrc->copy(SheetRects[index]); }
 
 private slots:
     void init() {
@@ -70,9 +72,9 @@ private slots:
 };
 
 void TestBoardView::spriteSheet() {
-    QCOMPARE(w->imgSrc->size(), QSize(120, 120));
-    QCOMPARE(w->imgSrc->pixel(0, 0), qRgb(0, 0, 0));          // the player's black corner
-    QCOMPARE(w->imgSrc->pixel(100, 10), qRgb(255, 255, 255)); // unused, plain white
+    QCOMPARE(w->boardView().imgSrc->size(), QSize(120, 120));
+    QCOMPARE(w->boardView().imgSrc->pixel(0, 0), qRgb(0, 0, 0)); // the player's black corner
+    QCOMPARE(w->boardView().imgSrc->pixel(100, 10), qRgb(255, 255, 255)); // unused, plain white
     // Every sprite is a picture, not a plain square.
     for (int index = 0; index <= 10; ++index) {
         const QImage picture = sprite(index);
@@ -89,12 +91,12 @@ void TestBoardView::drawnSpriteReplacesItsCellOnly_data() {
 void TestBoardView::drawnSpriteReplacesItsCellOnly() {
     QFETCH(int, index);
     // A white 3 x 3 block of cells around (5, 6); only the middle one may change.
-    QPainter(&w->imgMain->picture()).fillRect(QRect(4 * 24, 5 * 24, 72, 72), Qt::white);
-    w->DrawTile(5, 6, index);
+    QPainter(&w->boardView().imgMain->picture()).fillRect(QRect(4 * 24, 5 * 24, 72, 72), Qt::white);
+    w->boardView().DrawTile(5, 6, index);
 
     QImage expected = filled(QSize(72, 72), Qt::white);
-    paste(expected, QPoint(24, 24), *w->imgSrc, SheetRects[index]);
-    QCOMPARE(shown(w->imgMain).copy(4 * 24, 5 * 24, 72, 72), expected);
+    paste(expected, QPoint(24, 24), *w->boardView().imgSrc, SheetRects[index]);
+    QCOMPARE(shown(w->boardView().imgMain).copy(4 * 24, 5 * 24, 72, 72), expected);
 }
 
 void TestBoardView::statusBarFollowsThePlayerOnly_data() {
@@ -117,18 +119,18 @@ void TestBoardView::statusBarFollowsThePlayerOnly() {
     QFETCH(int, index);
     QFETCH(QString, status);
     w->stbPanel0->setText(QStringLiteral("earlier"));
-    w->DrawTile(x, y, index);
+    w->boardView().DrawTile(x, y, index);
     QCOMPARE(w->stbPanel0->text(), status);
 }
 
 void TestBoardView::erasedCellIsBlack() {
-    QPainter(&w->imgMain->picture()).fillRect(QRect(0, 0, 72, 72), Qt::white);
+    QPainter(&w->boardView().imgMain->picture()).fillRect(QRect(0, 0, 72, 72), Qt::white);
     w->stbPanel0->setText(QStringLiteral("X=2,Y=2"));
-    w->EraseTile(1, 1);
+    w->boardView().EraseTile(1, 1);
 
     QImage expected = filled(QSize(72, 72), Qt::white);
     QPainter(&expected).fillRect(cell(1, 1), Qt::black);
-    QCOMPARE(shown(w->imgMain).copy(0, 0, 72, 72), expected);
+    QCOMPARE(shown(w->boardView().imgMain).copy(0, 0, 72, 72), expected);
     QCOMPARE(w->stbPanel0->text(), QStringLiteral("X=2,Y=2"));
 }
 
@@ -145,18 +147,18 @@ void TestBoardView::clearScreensSizesThePanel() {
     QFETCH(int, rows);
     QFETCH(int, cols);
     QFETCH(QSize, panel);
-    const QRect score = w->pnlScore->geometry();
+    const QRect score = w->scorePanel().pnlScore->geometry();
     const QRect status = w->stbMain->geometry();
-    w->imgMain->picture().fill(Qt::white);
-    w->imgScore->picture().fill(Qt::white);
+    w->boardView().imgMain->picture().fill(Qt::white);
+    w->scorePanel().imgScore->picture().fill(Qt::white);
     w->ClearScreens(rows, cols);
 
-    QCOMPARE(w->pnlMain->geometry(), QRect(QPoint(0, 0), panel));
-    QCOMPARE(w->imgMain->geometry(), QRect(2, 2, cols * 24, rows * 24));
-    QCOMPARE(w->imgMain->picture().size(), QSize(480, 384));
-    QCOMPARE(shown(w->imgMain), filled(QSize(cols * 24, rows * 24), Qt::black));
-    QCOMPARE(w->imgScore->picture(), filled(QSize(144, 105), Qt::black));
-    QCOMPARE(w->pnlScore->geometry(), score);
+    QCOMPARE(w->boardView().pnlMain->geometry(), QRect(QPoint(0, 0), panel));
+    QCOMPARE(w->boardView().imgMain->geometry(), QRect(2, 2, cols * 24, rows * 24));
+    QCOMPARE(w->boardView().imgMain->picture().size(), QSize(480, 384));
+    QCOMPARE(shown(w->boardView().imgMain), filled(QSize(cols * 24, rows * 24), Qt::black));
+    QCOMPARE(w->scorePanel().imgScore->picture(), filled(QSize(144, 105), Qt::black));
+    QCOMPARE(w->scorePanel().pnlScore->geometry(), score);
     QCOMPARE(w->stbMain->geometry(), status);
     // Right of the panel the window's own background shows.
     QCOMPARE(shown(w->client).pixel(panel.width() + 1, panel.height() / 2),
@@ -171,10 +173,10 @@ void TestBoardView::drawBoardDrawsTheWholeArray() {
         ".....*..",
     });
     board[15][19] = 2;
-    board[10][0] = 7;   // no picture, like 3
-    w->pnlMain->hide(); // as a pause leaves it
+    board[10][0] = 7;               // no picture, like 3
+    w->boardView().pnlMain->hide(); // as a pause leaves it
     w->ClearScreens(3, 8);
-    w->DrawBoard(board, {4, 2});
+    w->boardView().DrawBoard(board, {4, 2});
 
     QImage expected = filled(QSize(480, 384), Qt::black);
     const struct {
@@ -182,9 +184,10 @@ void TestBoardView::drawBoardDrawsTheWholeArray() {
     } drawn[] = {{0, 0, SprDiamond}, {2, 0, SprBlock},     {8, 1, SprBlock},
                  {5, 2, SprDiamond}, {19, 15, SprDiamond}, {4, 2, SprPlayerDown}};
     for (const auto& tile : drawn)
-        paste(expected, cell(tile.x, tile.y).topLeft(), *w->imgSrc, SheetRects[tile.index]);
-    QCOMPARE(w->imgMain->picture(), expected);
-    QVERIFY(!w->pnlMain->isHidden());
+        paste(expected, cell(tile.x, tile.y).topLeft(), *w->boardView().imgSrc,
+              SheetRects[tile.index]);
+    QCOMPARE(w->boardView().imgMain->picture(), expected);
+    QVERIFY(!w->boardView().pnlMain->isHidden());
     QCOMPARE(w->stbPanel0->text(), QStringLiteral("X=5,Y=3"));
 }
 
@@ -194,11 +197,11 @@ void TestBoardView::panelShowsThePictureInsideItsBorder() {
     quandor::Board board = boardFrom({"#*#*#*#*", "*#*#*#*#", "#*#*#*#*", "*#*#*#*#", "#*#*#*#*"});
     board[3][3] = 0;
     w->ClearScreens(5, 8);
-    w->DrawBoard(board, {3, 3});
+    w->boardView().DrawBoard(board, {3, 3});
 
-    const QImage panel = shown(w->pnlMain);
+    const QImage panel = shown(w->boardView().pnlMain);
     QCOMPARE(panel.size(), QSize(196, 124));
-    QCOMPARE(panel.copy(2, 2, 192, 120), w->imgMain->picture().copy(0, 0, 192, 120));
+    QCOMPARE(panel.copy(2, 2, 192, 120), w->boardView().imgMain->picture().copy(0, 0, 192, 120));
     for (const QPoint corner : {QPoint(0, 0), QPoint(195, 0), QPoint(0, 123), QPoint(195, 123)})
         QVERIFY(panel.pixel(corner) != qRgb(0, 0, 0));
 }

@@ -5,8 +5,11 @@
 #include "support/modalsequence.h"
 #include "support/programstagefile.h"
 #include "support/sevensegment.h"
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QAction>
@@ -24,7 +27,10 @@ namespace {
 
 // The digits of the time row's elapsed seconds.
 QImage elapsedShown(TfmMainQuandor& w) {
-    return w.imgScore->picture().copy(66, 30, 32, 17).convertToFormat(QImage::Format_RGB32);
+    return w.scorePanel()
+        .imgScore->picture()
+        .copy(66, 30, 32, 17)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The clock's reading at ms milliseconds after the stage came into view.
@@ -77,7 +83,7 @@ private slots:
         QFETCH(int, shownAtEnd);
         startStage(limit);
         seam.onWait = [this](int) {
-            seam.log << QStringLiteral("banner ") + w->lblMessageF->text();
+            seam.log << QStringLiteral("banner ") + w->banner().lblMessageF->text();
         };
         for (int i = 0; i + 1 < ticks.size(); ++i) {
             tickAt(seam, *w, start, ticks[i]);
@@ -92,7 +98,7 @@ private slots:
         QVERIFY(!w->game().playing());
         QVERIFY(!w->timSecond->isActive());
         QVERIFY(w->mnuStart->isEnabled());
-        QCOMPARE(w->lblMessageF->text(), QString());
+        QCOMPARE(w->banner().lblMessageF->text(), QString());
     }
 
     // The time row shows 0 as the board comes into view, then the whole seconds.
@@ -140,7 +146,7 @@ private slots:
                 return;
             text = box->text();
             caption = box->windowTitle();
-            boardHidden = !w->pnlMain->isVisibleTo(w);
+            boardHidden = !w->boardView().pnlMain->isVisibleTo(w);
             clockRunning = w->timSecond->isActive();
             seam.clock += 60000;
             box->accept();
@@ -150,7 +156,7 @@ private slots:
         QCOMPARE(text, QStringLiteral("Quandor Ver 1.04\n\n") + QString::fromUtf8(AppCopyright));
         QVERIFY(boardHidden);
         QVERIFY(!clockRunning);
-        QVERIFY(w->pnlMain->isVisibleTo(w));
+        QVERIFY(w->boardView().pnlMain->isVisibleTo(w));
         QVERIFY(w->timSecond->isActive());
         tickAt(seam, *w, start, 72999);
         QCOMPARE(w->game().elapsed(), 12);
@@ -197,7 +203,7 @@ private slots:
         tickAt(seam, *w, start, 5000);
         w->mnuPauseClick(); // resumes: the board shows again
         QVERIFY(!w->mnuPause->isChecked());
-        QVERIFY(w->pnlMain->isVisibleTo(w));
+        QVERIFY(w->boardView().pnlMain->isVisibleTo(w));
         tickAt(seam, *w, start, 6000);
         QCOMPARE(w->game().elapsed(), 6);
         tickAt(seam, *w, start, 29999);
@@ -218,7 +224,7 @@ private slots:
             startStage(30);
             w->mnuPauseClick();
         }
-        const bool boardShown = w->pnlMain->isVisibleTo(w);
+        const bool boardShown = w->boardView().pnlMain->isVisibleTo(w);
         const qint64 pauseTime = w->game().clockSuspendedAt();
         ModalSequence answers([](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -226,7 +232,7 @@ private slots:
         });
         seam.clock += 5000;
         w->mnuAboutClick();
-        QCOMPARE(w->pnlMain->isVisibleTo(w), boardShown);
+        QCOMPARE(w->boardView().pnlMain->isVisibleTo(w), boardShown);
         QVERIFY(!w->timSecond->isActive());
         QCOMPARE(w->game().clockSuspendedAt(), pauseTime);
     }

@@ -8,8 +8,12 @@
 #include "support/filesizelimit.h"
 #include "support/modal.h"
 #include "support/modalsequence.h"
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QAbstractButton>
@@ -107,7 +111,7 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
     left[5][5] = quandor::CellBlock;
     w.editor.show(quandor::stageLine({16, 20, {4, 7}, 7, 80, left}));
     w.editor.press(quandor::DirLeft);
-    w.DrawTile(5, 5, SprBlock);
+    w.boardView().DrawTile(5, 5, SprBlock);
 
     w.mnuStageEdit->trigger();
     QVERIFY(w.mnuStageEdit->isChecked());
@@ -120,31 +124,33 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
         std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
     QVERIFY(w.mnuStageDataOpen->isEnabled());
     QVERIFY(w.mnuStageDataSave->isEnabled());
-    QCOMPARE(w.updSecond->position(), 0);
-    QCOMPARE(w.updCount->position(), 0);
-    for (QWidget* shown : std::initializer_list<QWidget*>{w.updSecond, w.updCount, w.lblTitle2,
-                                                          w.lblTitle3, w.pnlPlay})
+    QCOMPARE(w.scorePanel().updSecond->position(), 0);
+    QCOMPARE(w.scorePanel().updCount->position(), 0);
+    for (QWidget* shown : std::initializer_list<QWidget*>{
+             w.scorePanel().updSecond, w.scorePanel().updCount, w.scorePanel().lblTitle2,
+             w.scorePanel().lblTitle3, w.playButtons().pnlPlay})
         QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
-    QVERIFY(w.lblTitle1->isHidden());
-    QCOMPARE(w.lblMessageF->width(), 0);
-    QCOMPARE(w.lblMessageB->width(), 0);
+    QVERIFY(w.scorePanel().lblTitle1->isHidden());
+    QCOMPARE(w.banner().lblMessageF->width(), 0);
+    QCOMPARE(w.banner().lblMessageB->width(), 0);
 
     // The pictures hold the blank stage and nothing of the play before it.
-    const QImage board = w.imgMain->picture().copy();
-    const QImage score = w.imgScore->picture().copy();
+    const QImage board = w.boardView().imgMain->picture().copy();
+    const QImage score = w.scorePanel().imgScore->picture().copy();
     w.ClearScreens(16, 20);
-    w.DrawBoard(quandor::Board{}, {0, 0});
-    w.DrawNumber(110, 30, 0);
-    w.DrawNumber(110, 52, 0);
-    QCOMPARE(w.imgMain->picture(), board);
-    QCOMPARE(w.imgScore->picture(), score);
+    w.boardView().DrawBoard(quandor::Board{}, {0, 0});
+    w.scorePanel().DrawNumber(110, 30, 0);
+    w.scorePanel().DrawNumber(110, 52, 0);
+    QCOMPARE(w.boardView().imgMain->picture(), board);
+    QCOMPARE(w.scorePanel().imgScore->picture(), score);
 
     w.mnuStageEdit->trigger();
     QVERIFY(!w.mnuStageEdit->isChecked());
     QVERIFY(!w.mnuStageDataOpen->isEnabled());
     QVERIFY(!w.mnuStageDataSave->isEnabled());
-    for (QWidget* hidden : std::initializer_list<QWidget*>{w.updSecond, w.updCount, w.lblTitle2,
-                                                           w.lblTitle3, w.pnlPlay})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             w.scorePanel().updSecond, w.scorePanel().updCount, w.scorePanel().lblTitle2,
+             w.scorePanel().lblTitle3, w.playButtons().pnlPlay})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
 }
 
@@ -210,11 +216,11 @@ void TestEditor::pressesThatChangeNothing() {
         QVERIFY(e.w.game().playing());
     }
     const Board board = e.stage().board;
-    const QImage picture = e.w.imgMain->picture().copy();
+    const QImage picture = e.w.boardView().imgMain->picture().copy();
 
     e.click(column, row, button);
     QCOMPARE(e.stage().board, board);
-    QCOMPARE(e.w.imgMain->picture(), picture);
+    QCOMPARE(e.w.boardView().imgMain->picture(), picture);
 }
 
 void TestEditor::arrowsKeepThePlayerOnEmptyCellsOfTheParsedStage() {
@@ -260,7 +266,7 @@ void TestEditor::limitControlsStopAtTheirEnds() {
     const int other = before == 0 ? 999 : 0;
     e.show(quandor::stageLine(
         {16, 20, {0, 0}, timeLimit ? other : before, timeLimit ? before : other, Board{}}));
-    UpDown* control = timeLimit ? e.w.updSecond : e.w.updCount;
+    UpDown* control = timeLimit ? e.w.scorePanel().updSecond : e.w.scorePanel().updCount;
     QCOMPARE(control->position(), before);
 
     const int arrowY = step > 0 ? 2 : control->height() - 3;
@@ -355,7 +361,7 @@ void TestEditor::testPlayReturnsToTheStoredStage() {
     e.keys(Qt::Key_Right, 1);
     QVERIFY(answering([&] { e.w.mnuStartClick(); }).isEmpty());
     QVERIFY(e.w.game().playing());
-    QVERIFY(e.w.updCount->isHidden());
+    QVERIFY(e.w.scorePanel().updCount->isHidden());
 
     // Walk back to the corner and hit the block below it: it flies to the bottom row.
     e.keys(Qt::Key_Left, 1);
@@ -370,7 +376,7 @@ void TestEditor::testPlayReturnsToTheStoredStage() {
     QCOMPARE(e.stage().board, PlayableBoard);
     QCOMPARE(e.stage().player, (quandor::Cell{1, 0}));
     QCOMPARE(e.w.editor.direction(), quandor::DirDown);
-    QVERIFY(!e.w.updCount->isHidden());
+    QVERIFY(!e.w.scorePanel().updCount->isHidden());
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
     QCOMPARE(e.cellPicture(0, 15), e.drawnAlone(quandor::CellEmpty));
     QCOMPARE(e.cellPicture(0, 1), e.drawnAlone(quandor::CellBlock));
@@ -396,12 +402,12 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
     // Nothing of the board shown before stays beyond the opened stage.
     const Board expected = first;
     QCOMPARE(e.stage().board, expected);
-    QCOMPARE(e.w.updCount->position(), 7);
-    QCOMPARE(e.w.updSecond->position(), 120);
+    QCOMPARE(e.w.scorePanel().updCount->position(), 7);
+    QCOMPARE(e.w.scorePanel().updSecond->position(), 120);
     QVERIFY(e.showsNumber(110, 30, 120));
     QVERIFY(e.showsNumber(110, 52, 7));
     // The panel takes the size of the opened stage.
-    QCOMPARE(e.w.pnlMain->size(), QSize(12 * CellSize + 4, 10 * CellSize + 4));
+    QCOMPARE(e.w.boardView().pnlMain->size(), QSize(12 * CellSize + 4, 10 * CellSize + 4));
     QCOMPARE(e.w.dlgSave->selectedFiles(), QStringList{path});
 
     const QString saved = dir.filePath(QStringLiteral("one.sdt"));
@@ -429,9 +435,9 @@ void TestEditor::openedStagesSizeTheBoard() {
     const QList<QPair<QString, QSize>> opened{{small, {7, 5}}, {small, {7, 5}}, {full, {20, 16}}};
     for (const auto& [path, cells] : opened) {
         QVERIFY(answering([&] { e.w.mnuStageDataOpenClick(); }, path).isEmpty());
-        QCOMPARE(e.w.pnlMain->size(), cells * CellSize + QSize(4, 4));
-        QCOMPARE(e.w.imgMain->size(), cells * CellSize);
-        QCOMPARE(e.w.lblPauseMsg->isVisibleTo(&e.w), cells == QSize(20, 16));
+        QCOMPARE(e.w.boardView().pnlMain->size(), cells * CellSize + QSize(4, 4));
+        QCOMPARE(e.w.boardView().imgMain->size(), cells * CellSize);
+        QCOMPARE(e.w.banner().lblPauseMsg->isVisibleTo(&e.w), cells == QSize(20, 16));
     }
     QCOMPARE(e.stage().board, PlayableBoard);
 }
@@ -442,7 +448,7 @@ void TestEditor::openingAMissingFileKeepsTheStageShown() {
     e.click(3, 3);
     e.keys(Qt::Key_Right, 2);
     const Board board = e.stage().board;
-    const QImage picture = e.w.imgMain->picture().copy();
+    const QImage picture = e.w.boardView().imgMain->picture().copy();
 
     const QStringList boxes = answering([&] { e.w.mnuStageDataOpenClick(); },
                                         dir.filePath(QStringLiteral("missing.sdt")));
@@ -535,9 +541,9 @@ void TestEditor::saveWritesTheEditedStageAsOneRecord() {
     e.click(5, 7, Qt::RightButton);
     e.keys(Qt::Key_Down, 2);
     e.keys(Qt::Key_Right, 3);
-    e.w.updCount->setPosition(300);
+    e.w.scorePanel().updCount->setPosition(300);
     e.w.updCountClick();
-    e.w.updSecond->setPosition(999);
+    e.w.scorePanel().updSecond->setPosition(999);
     e.w.updSecondClick();
     e.solverUndecided();
 

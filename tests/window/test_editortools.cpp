@@ -4,6 +4,8 @@
 #include "support/boardtext.h"
 #include "support/editorwindow.h"
 #include "support/modal.h"
+#include "window/boardview.h"
+#include "window/scorepanel.h"
 
 #include <QInputDialog>
 #include <QMouseEvent>
@@ -22,8 +24,9 @@ struct Shown {
 
 // The board as far as the panel shows it.
 Shown shown(const Editor& e) {
-    return {e.stage(), e.w.imgMain->picture().copy(e.w.imgMain->rect()),
-            e.w.imgScore->picture().copy(), e.w.updCount->position(), e.w.updSecond->position()};
+    return {e.stage(), e.w.boardView().imgMain->picture().copy(e.w.boardView().imgMain->rect()),
+            e.w.scorePanel().imgScore->picture().copy(), e.w.scorePanel().updCount->position(),
+            e.w.scorePanel().updSecond->position()};
 }
 
 void compareShown(const Shown& actual, const Shown& expected) {
@@ -83,12 +86,12 @@ void TestEditorTools::everyEditIsUndoneAndRedone() {
     });
     edit([&] {
         for (int i = 0; i < 4; ++i) {
-            e.w.updCount->setPosition(e.w.updCount->position() + 1);
+            e.w.scorePanel().updCount->setPosition(e.w.scorePanel().updCount->position() + 1);
             e.w.updCountClick();
         }
     });
     edit([&] {
-        e.w.updSecond->setPosition(120);
+        e.w.scorePanel().updSecond->setPosition(120);
         e.w.updSecondClick();
     });
     edit([&] { e.w.mnuClearBoardClick(); });
@@ -172,7 +175,7 @@ void TestEditorTools::sizeIsUsedByTheWholeEditor() {
 
     answerSize(QSize(10, 8));
     e.w.mnuStageSizeClick();
-    QCOMPARE(e.w.pnlMain->size(), QSize(10 * CellSize + 4, 8 * CellSize + 4));
+    QCOMPARE(e.w.boardView().pnlMain->size(), QSize(10 * CellSize + 4, 8 * CellSize + 4));
     QCOMPARE(e.stage().player, (quandor::Cell{9, 7}));
     e.keys(Qt::Key_Down, 3);
     QCOMPARE(e.stage().player, (quandor::Cell{9, 7}));
@@ -185,10 +188,10 @@ void TestEditorTools::sizeIsUsedByTheWholeEditor() {
 void TestEditorTools::aDoubleClickOnACellStepsItTwice() {
     Editor e;
     const QPoint at(5 * CellSize + 3, 4 * CellSize + 3);
-    QTest::mouseClick(e.w.imgMain, Qt::LeftButton, {}, at);
-    QMouseEvent second(QEvent::MouseButtonDblClick, at, e.w.imgMain->mapToGlobal(at),
+    QTest::mouseClick(e.w.boardView().imgMain, Qt::LeftButton, {}, at);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, e.w.boardView().imgMain->mapToGlobal(at),
                        Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(e.w.imgMain, &second);
+    QApplication::sendEvent(e.w.boardView().imgMain, &second);
     QCOMPARE(e.stage().board[4][5], quandor::CellDiamond);
 }
 
@@ -222,12 +225,12 @@ void TestEditorTools::aLimitCanBeTyped() {
         input->setIntValue(typed);
         input->accept();
     });
-    QTest::mouseDClick(e.w.imgScore, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(e.w.scorePanel().imgScore, Qt::LeftButton, {}, at);
 
     QCOMPARE(e.stage().moveLimit, moveLimit);
     QCOMPARE(e.stage().timeLimit, timeLimit);
-    QCOMPARE(e.w.updCount->position(), moveLimit);
-    QCOMPARE(e.w.updSecond->position(), timeLimit);
+    QCOMPARE(e.w.scorePanel().updCount->position(), moveLimit);
+    QCOMPARE(e.w.scorePanel().updSecond->position(), timeLimit);
     QVERIFY(e.showsNumber(110, 30, timeLimit));
     QVERIFY(e.showsNumber(110, 52, moveLimit));
     if (at.x() < 110)

@@ -4,8 +4,10 @@
 #include "support/boardtext.h"
 #include "support/modalsequence.h"
 #include "support/play.h"
+#include "window/boardview.h"
 #include "window/cellmarks.h"
 #include "window/countlist.h"
+#include "window/playbuttons.h"
 #include "window/widgets.h"
 
 #include <QAction>
@@ -167,12 +169,13 @@ private slots:
     void nextHitMarkedOnTheBoard() {
         QFETCH(QString, then);
         Play play({LoneDiamond});
-        QVERIFY(play.w.imgHintMarks->cells().empty());
+        QVERIFY(play.w.boardView().imgHintMarks->cells().empty());
         const HintBoxes boxes(play, NextHit); // X=7,Y=3: hit the diamond on the left
-        QCOMPARE(play.w.imgHintMarks->cells(), (std::vector<quandor::Cell>{{6, 2}, {5, 2}}));
-        QVERIFY(play.w.imgHintMarks->isVisible());
-        const QImage shown = play.w.pnlMain->grab().toImage();
-        const QPoint board = play.w.imgMain->pos();
+        QCOMPARE(play.w.boardView().imgHintMarks->cells(),
+                 (std::vector<quandor::Cell>{{6, 2}, {5, 2}}));
+        QVERIFY(play.w.boardView().imgHintMarks->isVisible());
+        const QImage shown = play.w.boardView().pnlMain->grab().toImage();
+        const QPoint board = play.w.boardView().imgMain->pos();
         for (const QPoint cell : {QPoint(6, 2), QPoint(5, 2)}) {
             const QPoint corner = board + cell * 24;
             QCOMPARE(shown.pixelColor(corner), QColor(255, 0, 255));
@@ -180,7 +183,7 @@ private slots:
             // The sprite shows through the frame.
             const QPoint middle = cell * 24 + QPoint(12, 12);
             QCOMPARE(shown.pixelColor(board + middle),
-                     play.w.imgMain->picture().pixelColor(middle));
+                     play.w.boardView().imgMain->picture().pixelColor(middle));
         }
         QVERIFY(shown.pixelColor(board + QPoint(4, 2) * 24) != QColor(255, 0, 255));
 
@@ -192,8 +195,8 @@ private slots:
             play.w.mnuRetryClick();
         else
             play.w.mnuGiveUpClick();
-        QVERIFY(play.w.imgHintMarks->cells().empty());
-        QVERIFY(!play.w.imgHintMarks->isVisible());
+        QVERIFY(play.w.boardView().imgHintMarks->cells().empty());
+        QVERIFY(!play.w.boardView().imgHintMarks->isVisible());
     }
 
     void noPlayClearsAnyMore() {
@@ -251,7 +254,7 @@ private slots:
                              QStringLiteral("次の一手を探しています。\n4手以内を探索中 (99局面)"));
                 shown << progress->windowTitle();
                 play.keys({Qt::Key_Left, Qt::Key_Space});
-                QTest::mouseClick(play.w.btnDown, Qt::LeftButton);
+                QTest::mouseClick(play.w.playButtons().btnDown, Qt::LeftButton);
                 progress->findChild<QPushButton*>()->click();
             }
         });

@@ -2,6 +2,7 @@
 // and hits that change nothing.
 #include "support/boardtext.h"
 #include "support/play.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/widgets.h"
 
@@ -31,7 +32,8 @@ constexpr int Rows = 5;
 constexpr int Cols = 8;
 
 QImage cellPicture(const TfmMainQuandor& w, Cell c) {
-    return w.imgMain->picture().copy(c.x * CellSize, c.y * CellSize, CellSize, CellSize);
+    return w.boardView().imgMain->picture().copy(c.x * CellSize, c.y * CellSize, CellSize,
+                                                 CellSize);
 }
 
 // The sheet holds the players on its first row of cells, the two blocks on the second and the
@@ -40,7 +42,7 @@ QImage sprite(const TfmMainQuandor& w, int s) {
     const QPoint cell = s < SprBlock        ? QPoint(s, 0)
                         : s < SprBreakFirst ? QPoint(s - SprBlock, 1)
                                             : QPoint(s - SprBreakFirst, 2);
-    return w.imgSrc->copy(cell.x() * CellSize, cell.y() * CellSize, CellSize, CellSize);
+    return w.boardView().imgSrc->copy(cell.x() * CellSize, cell.y() * CellSize, CellSize, CellSize);
 }
 
 QImage blackCell() {

@@ -3,9 +3,11 @@
 #include "support/boardtext.h"
 #include "support/fakeseam.h"
 #include "support/programstagefile.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/helpwindow.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
 #include "window/widgets.h"
 
 #include <QAction>
@@ -34,7 +36,7 @@ std::string stageLine(quandor::Cell start) {
 }
 
 QImage spriteOf(const TfmMainQuandor& w, int direction) {
-    return w.imgSrc->copy(direction * 24, 0, 24, 24);
+    return w.boardView().imgSrc->copy(direction * 24, 0, 24, 24);
 }
 
 QImage blackCell() {
@@ -49,7 +51,7 @@ Qt::Key arrowKey(int direction) {
 }
 
 QImage cellOf(const TfmMainQuandor& w, int x, int y) {
-    return w.imgMain->picture().copy(x * 24, y * 24, 24, 24);
+    return w.boardView().imgMain->picture().copy(x * 24, y * 24, 24, 24);
 }
 
 } // namespace
@@ -100,15 +102,15 @@ class TestKeys : public QObject {
     QToolButton* buttonFor(int key) const {
         switch (key) {
         case Qt::Key_Up:
-            return w->btnUp;
+            return w->playButtons().btnUp;
         case Qt::Key_Left:
-            return w->btnLeft;
+            return w->playButtons().btnLeft;
         case Qt::Key_Right:
-            return w->btnRight;
+            return w->playButtons().btnRight;
         case Qt::Key_Down:
-            return w->btnDown;
+            return w->playButtons().btnDown;
         default:
-            return w->btnHit;
+            return w->playButtons().btnHit;
         }
     }
 
@@ -168,7 +170,7 @@ void TestKeys::arrow() {
     QFETCH(int, toFacing);
     for (const QString how : {"key", "shift", "ctrl", "button"}) {
         play(x, y, facing);
-        const QImage before = w->imgMain->picture();
+        const QImage before = w->boardView().imgMain->picture();
         w->stbPanel0->setText(QStringLiteral("untouched"));
         input(how)(key);
 
@@ -178,7 +180,7 @@ void TestKeys::arrow() {
         QVERIFY2(now.direction() == toFacing, qPrintable(what));
         QVERIFY2(now.stage().board == stage, qPrintable(what));
         if (toX == x && toY == y && toFacing == facing) {
-            QVERIFY2(w->imgMain->picture() == before, qPrintable(what));
+            QVERIFY2(w->boardView().imgMain->picture() == before, qPrintable(what));
             QVERIFY2(w->stbPanel0->text() == QLatin1String("untouched"), qPrintable(what));
             continue;
         }
@@ -224,7 +226,7 @@ void TestKeys::spaceHitsTheCellInFront() {
 void TestKeys::idleIgnoresEverythingButF1() {
     play(2, 2, quandor::DirUp); // facing a block that could fly
     w->mnuGiveUpClick();
-    const QImage before = w->imgMain->picture();
+    const QImage before = w->boardView().imgMain->picture();
     for (const QString how : {"key", "button"}) {
         for (const int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space})
             input(how)(key);
@@ -233,7 +235,7 @@ void TestKeys::idleIgnoresEverythingButF1() {
     QCOMPARE(w->game().play()->direction(), quandor::DirUp);
     QCOMPARE(w->game().play()->stage().board, stage);
     QCOMPARE(w->SolutionList().count(), 0);
-    QCOMPARE(w->imgMain->picture(), before);
+    QCOMPARE(w->boardView().imgMain->picture(), before);
     QVERIFY(!w->findChild<HelpWindow*>());
 
     QTest::keyClick(w.get(), Qt::Key_F1);
@@ -259,9 +261,9 @@ void TestKeys::editorMovesThePlayerWithoutAPlay() {
 // button and does not travel on to the button's parents to be handled again.
 void TestKeys::gameKeysStopAtTheGame() {
     play(3, 3, quandor::DirRight);
-    QSignalSpy clicks(w->btnUp, &QToolButton::clicked);
-    QTest::keyClick(w->btnUp, Qt::Key_Space);
-    QTest::keyClick(w->btnUp, Qt::Key_Right);
+    QSignalSpy clicks(w->playButtons().btnUp, &QToolButton::clicked);
+    QTest::keyClick(w->playButtons().btnUp, Qt::Key_Space);
+    QTest::keyClick(w->playButtons().btnUp, Qt::Key_Right);
     QCOMPARE(clicks.count(), 0);
     QCOMPARE(w->game().play()->player(), (quandor::Cell{4, 3}));
 }

@@ -1,8 +1,12 @@
 // The main window's fixed layout: places, texts, fonts, menus, dialogs and its small widgets.
 #include "support/fakeseam.h"
 #include "support/programstagefile.h"
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QAction>
@@ -103,30 +107,30 @@ void TestLayout::geometry_data() {
     QTest::addColumn<QWidget*>("widget");
     QTest::addColumn<QRect>("expected");
     // Inside a panel with a 2-pixel border, places count from the inside of the border.
-    QTest::newRow("lblPauseMsg") << (QWidget*)w->lblPauseMsg << QRect(13, 167, 450, 24);
-    QTest::newRow("pnlScore") << (QWidget*)w->pnlScore << QRect(487, 0, 153, 387);
+    QTest::newRow("lblPauseMsg") << (QWidget*)w->banner().lblPauseMsg << QRect(13, 167, 450, 24);
+    QTest::newRow("pnlScore") << (QWidget*)w->scorePanel().pnlScore << QRect(487, 0, 153, 387);
     QTest::newRow("stbMain") << (QWidget*)w->stbMain << QRect(0, 387, 640, 19);
-    QTest::newRow("pnlMain") << (QWidget*)w->pnlMain << QRect(0, 0, 484, 388);
-    QTest::newRow("imgMain") << (QWidget*)w->imgMain << QRect(2, 2, 480, 384);
-    QTest::newRow("lblMessageB") << (QWidget*)w->lblMessageB << QRect(16, 170, 450, 24);
-    QTest::newRow("lblMessageF") << (QWidget*)w->lblMessageF << QRect(15, 169, 450, 24);
-    QTest::newRow("imgTitle") << (QWidget*)w->imgTitle << QRect(491, 4, 145, 26);
-    QTest::newRow("imgScore") << (QWidget*)w->imgScore << QRect(491, 33, 144, 105);
-    QTest::newRow("lblTitle2") << (QWidget*)w->lblTitle2 << QRect(490, 64, 64, 18);
-    QTest::newRow("lblTitle3") << (QWidget*)w->lblTitle3 << QRect(490, 86, 64, 18);
-    QTest::newRow("lblTitle1") << (QWidget*)w->lblTitle1 << QRect(490, 41, 80, 18);
-    QTest::newRow("pnlButton") << (QWidget*)w->pnlButton << QRect(489, 353, 149, 32);
-    QTest::newRow("updSecond") << (QWidget*)w->updSecond << QRect(583, 62, 16, 22);
-    QTest::newRow("updCount") << (QWidget*)w->updCount << QRect(583, 84, 16, 22);
-    QTest::newRow("pnlPlay") << (QWidget*)w->pnlPlay << QRect(489, 163, 149, 190);
-    QTest::newRow("btnStart") << (QWidget*)w->btnStart << QRect(495, 360, 83, 22);
-    QTest::newRow("btnPause") << (QWidget*)w->btnPause << QRect(578, 360, 28, 22);
-    QTest::newRow("btnGiveUp") << (QWidget*)w->btnGiveUp << QRect(606, 360, 28, 22);
-    QTest::newRow("btnUp") << (QWidget*)w->btnUp << QRect(553, 164, 26, 26);
-    QTest::newRow("btnLeft") << (QWidget*)w->btnLeft << QRect(528, 189, 26, 26);
-    QTest::newRow("btnRight") << (QWidget*)w->btnRight << QRect(578, 189, 26, 26);
-    QTest::newRow("btnDown") << (QWidget*)w->btnDown << QRect(553, 214, 26, 26);
-    QTest::newRow("btnHit") << (QWidget*)w->btnHit << QRect(520, 252, 92, 24);
+    QTest::newRow("pnlMain") << (QWidget*)w->boardView().pnlMain << QRect(0, 0, 484, 388);
+    QTest::newRow("imgMain") << (QWidget*)w->boardView().imgMain << QRect(2, 2, 480, 384);
+    QTest::newRow("lblMessageB") << (QWidget*)w->banner().lblMessageB << QRect(16, 170, 450, 24);
+    QTest::newRow("lblMessageF") << (QWidget*)w->banner().lblMessageF << QRect(15, 169, 450, 24);
+    QTest::newRow("imgTitle") << (QWidget*)w->scorePanel().imgTitle << QRect(491, 4, 145, 26);
+    QTest::newRow("imgScore") << (QWidget*)w->scorePanel().imgScore << QRect(491, 33, 144, 105);
+    QTest::newRow("lblTitle2") << (QWidget*)w->scorePanel().lblTitle2 << QRect(490, 64, 64, 18);
+    QTest::newRow("lblTitle3") << (QWidget*)w->scorePanel().lblTitle3 << QRect(490, 86, 64, 18);
+    QTest::newRow("lblTitle1") << (QWidget*)w->scorePanel().lblTitle1 << QRect(490, 41, 80, 18);
+    QTest::newRow("pnlButton") << (QWidget*)w->playButtons().pnlButton << QRect(489, 353, 149, 32);
+    QTest::newRow("updSecond") << (QWidget*)w->scorePanel().updSecond << QRect(583, 62, 16, 22);
+    QTest::newRow("updCount") << (QWidget*)w->scorePanel().updCount << QRect(583, 84, 16, 22);
+    QTest::newRow("pnlPlay") << (QWidget*)w->playButtons().pnlPlay << QRect(489, 163, 149, 190);
+    QTest::newRow("btnStart") << (QWidget*)w->playButtons().btnStart << QRect(495, 360, 83, 22);
+    QTest::newRow("btnPause") << (QWidget*)w->playButtons().btnPause << QRect(578, 360, 28, 22);
+    QTest::newRow("btnGiveUp") << (QWidget*)w->playButtons().btnGiveUp << QRect(606, 360, 28, 22);
+    QTest::newRow("btnUp") << (QWidget*)w->playButtons().btnUp << QRect(553, 164, 26, 26);
+    QTest::newRow("btnLeft") << (QWidget*)w->playButtons().btnLeft << QRect(528, 189, 26, 26);
+    QTest::newRow("btnRight") << (QWidget*)w->playButtons().btnRight << QRect(578, 189, 26, 26);
+    QTest::newRow("btnDown") << (QWidget*)w->playButtons().btnDown << QRect(553, 214, 26, 26);
+    QTest::newRow("btnHit") << (QWidget*)w->playButtons().btnHit << QRect(520, 252, 92, 24);
 }
 
 void TestLayout::geometry() {
@@ -148,18 +152,18 @@ void TestLayout::labels_data() {
     const QColor aqua(0, 255, 255);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    QTest::newRow("lblTitle1") << w->lblTitle1 << "ＳＴＡＧＥ" << fixed << 12 << false << aqua
-                               << left;
-    QTest::newRow("lblTitle2") << w->lblTitle2 << "制限時間" << fixed << 12 << false << aqua
-                               << left;
-    QTest::newRow("lblTitle3") << w->lblTitle3 << "制限手数" << fixed << 12 << false << aqua
-                               << left;
-    QTest::newRow("lblMessageF") << w->lblMessageF << "" << gothic << 24 << false
+    QTest::newRow("lblTitle1") << w->scorePanel().lblTitle1 << "ＳＴＡＧＥ" << fixed << 12 << false
+                               << aqua << left;
+    QTest::newRow("lblTitle2") << w->scorePanel().lblTitle2 << "制限時間" << fixed << 12 << false
+                               << aqua << left;
+    QTest::newRow("lblTitle3") << w->scorePanel().lblTitle3 << "制限手数" << fixed << 12 << false
+                               << aqua << left;
+    QTest::newRow("lblMessageF") << w->banner().lblMessageF << "" << gothic << 24 << false
                                  << QColor(0, 255, 0) << centred;
-    QTest::newRow("lblMessageB") << w->lblMessageB << "" << gothic << 24 << false << QColor(0, 0, 0)
-                                 << centred;
-    QTest::newRow("lblPauseMsg") << w->lblPauseMsg << "Ｐａｕｓｅ!!" << gothic << 24 << true
-                                 << QColor(0, 0, 255) << centred;
+    QTest::newRow("lblMessageB") << w->banner().lblMessageB << "" << gothic << 24 << false
+                                 << QColor(0, 0, 0) << centred;
+    QTest::newRow("lblPauseMsg") << w->banner().lblPauseMsg << "Ｐａｕｓｅ!!" << gothic << 24
+                                 << true << QColor(0, 0, 255) << centred;
     QTest::newRow("status panel") << w->stbPanel0 << "" << gothic << 12 << false
                                   << w->palette().color(QPalette::WindowText)
                                   << (Qt::AlignLeft | Qt::AlignVCenter);
@@ -195,10 +199,10 @@ void TestLayout::statusPanelFitsEveryPosition() {
 void TestLayout::textIsDrawnInItsColour_data() {
     QTest::addColumn<QLabel*>("label");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("lblTitle1") << w->lblTitle1 << QColor(0, 255, 255);
-    QTest::newRow("lblTitle3") << w->lblTitle3 << QColor(0, 255, 255);
-    QTest::newRow("lblMessageF") << w->lblMessageF << QColor(0, 255, 0);
-    QTest::newRow("lblPauseMsg") << w->lblPauseMsg << QColor(0, 0, 255);
+    QTest::newRow("lblTitle1") << w->scorePanel().lblTitle1 << QColor(0, 255, 255);
+    QTest::newRow("lblTitle3") << w->scorePanel().lblTitle3 << QColor(0, 255, 255);
+    QTest::newRow("lblMessageF") << w->banner().lblMessageF << QColor(0, 255, 0);
+    QTest::newRow("lblPauseMsg") << w->banner().lblPauseMsg << QColor(0, 0, 255);
 }
 
 // What the label paints, not only what its palette says.
@@ -242,14 +246,14 @@ void TestLayout::buttons_data() {
     QTest::addColumn<QToolButton*>("button");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QSize>("pictureSize"); // empty: no picture
-    QTest::newRow("btnStart") << w->btnStart << "ｽﾀｰﾄ" << QSize(18, 16);
-    QTest::newRow("btnPause") << w->btnPause << "ﾎﾟｰｽﾞ" << QSize(16, 16);
-    QTest::newRow("btnGiveUp") << w->btnGiveUp << "ｷﾞﾌﾞｱｯﾌﾟ" << QSize(16, 16);
-    QTest::newRow("btnUp") << w->btnUp << "" << QSize(16, 16);
-    QTest::newRow("btnLeft") << w->btnLeft << "" << QSize(16, 16);
-    QTest::newRow("btnRight") << w->btnRight << "" << QSize(16, 16);
-    QTest::newRow("btnDown") << w->btnDown << "" << QSize(16, 16);
-    QTest::newRow("btnHit") << w->btnHit << "" << QSize();
+    QTest::newRow("btnStart") << w->playButtons().btnStart << "ｽﾀｰﾄ" << QSize(18, 16);
+    QTest::newRow("btnPause") << w->playButtons().btnPause << "ﾎﾟｰｽﾞ" << QSize(16, 16);
+    QTest::newRow("btnGiveUp") << w->playButtons().btnGiveUp << "ｷﾞﾌﾞｱｯﾌﾟ" << QSize(16, 16);
+    QTest::newRow("btnUp") << w->playButtons().btnUp << "" << QSize(16, 16);
+    QTest::newRow("btnLeft") << w->playButtons().btnLeft << "" << QSize(16, 16);
+    QTest::newRow("btnRight") << w->playButtons().btnRight << "" << QSize(16, 16);
+    QTest::newRow("btnDown") << w->playButtons().btnDown << "" << QSize(16, 16);
+    QTest::newRow("btnHit") << w->playButtons().btnHit << "" << QSize();
 }
 
 void TestLayout::buttons() {
@@ -272,13 +276,15 @@ void TestLayout::buttons() {
 void TestLayout::shownInEveryState() {
     QCOMPARE(w->font().family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(w->font().pixelSize(), 12);
-    const QList<QWidget*> shown{w->lblPauseMsg, w->pnlScore, w->stbMain,  w->pnlMain,
-                                w->imgMain,     w->imgTitle, w->imgScore, w->pnlButton,
-                                w->btnStart,    w->btnPause, w->btnGiveUp};
+    const QList<QWidget*> shown{
+        w->banner().lblPauseMsg,   w->scorePanel().pnlScore,   w->stbMain,
+        w->boardView().pnlMain,    w->boardView().imgMain,     w->scorePanel().imgTitle,
+        w->scorePanel().imgScore,  w->playButtons().pnlButton, w->playButtons().btnStart,
+        w->playButtons().btnPause, w->playButtons().btnGiveUp};
     for (QWidget* widget : shown)
         QVERIFY2(!widget->isHidden(), qPrintable(widget->metaObject()->className()));
-    QCOMPARE(w->imgSrc->size(), QSize(120, 120));
-    QCOMPARE(w->imgTitle->pixmap().size(), QSize(145, 26));
+    QCOMPARE(w->boardView().imgSrc->size(), QSize(120, 120));
+    QCOMPARE(w->scorePanel().imgTitle->pixmap().size(), QSize(145, 26));
 }
 
 // A click under the banner strip lands on the front label; what lies beneath shows as each
@@ -286,13 +292,13 @@ void TestLayout::shownInEveryState() {
 void TestLayout::laterComponentsLieAbove() {
     TfmMainQuandor window(seam);
     const QPoint onStrip(100, 180);
-    const QList<QWidget*> layers{window.lblMessageF, window.lblMessageB, window.imgMain,
-                                 window.pnlMain};
+    const QList<QWidget*> layers{window.banner().lblMessageF, window.banner().lblMessageB,
+                                 window.boardView().imgMain, window.boardView().pnlMain};
     for (QWidget* layer : layers) {
         QCOMPARE(window.client->childAt(onStrip), layer);
         layer->hide();
     }
-    QCOMPARE(window.client->childAt(onStrip), window.lblPauseMsg);
+    QCOMPARE(window.client->childAt(onStrip), window.banner().lblPauseMsg);
 }
 
 void TestLayout::menuBar() {

@@ -5,6 +5,7 @@
 #include "support/modal.h"
 #include "support/modalsequence.h"
 #include "support/play.h"
+#include "window/boardview.h"
 #include "window/countlist.h"
 
 #include <QAction>
@@ -82,7 +83,7 @@ void verifyIdle(const TfmMainQuandor& w) {
     QVERIFY(!w.game().playing());
     QVERIFY(w.mnuStart->isEnabled());
     QVERIFY(!w.timSecond->isActive());
-    QCOMPARE(w.pnlMain->size(), QSize(484, 388));
+    QCOMPARE(w.boardView().pnlMain->size(), QSize(484, 388));
 }
 
 } // namespace

@@ -6,8 +6,12 @@
 #include "support/programstagefile.h"
 #include "support/reach.h"
 #include "support/sevensegment.h"
+#include "window/banner.h"
+#include "window/boardview.h"
 #include "window/common.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QAction>
@@ -32,9 +36,9 @@ namespace {
 // "wait <ms>"; a shadow that differs from the front text is noted too.
 void noteBanners(FakeSeam& seam, TfmMainQuandor& w) {
     seam.onWait = [&seam, &w](int) {
-        QString note = QStringLiteral("banner ") + w.lblMessageF->text();
-        if (w.lblMessageB->text() != w.lblMessageF->text())
-            note += QStringLiteral(" (shadow: %1)").arg(w.lblMessageB->text());
+        QString note = QStringLiteral("banner ") + w.banner().lblMessageF->text();
+        if (w.banner().lblMessageB->text() != w.banner().lblMessageF->text())
+            note += QStringLiteral(" (shadow: %1)").arg(w.banner().lblMessageB->text());
         seam.log << note;
     };
 }
@@ -57,22 +61,22 @@ QStringList stateOf(const TfmMainQuandor& w) {
     add(w.mnuStageDataOpen->isEnabled(), "mnuStageDataOpen");
     add(w.mnuStageDataSave->isEnabled(), "mnuStageDataSave");
     add(w.mnuStart->isEnabled(), "mnuStart");
-    add(w.btnStart->isEnabled(), "btnStart");
+    add(w.playButtons().btnStart->isEnabled(), "btnStart");
     add(w.mnuPause->isEnabled(), "mnuPause");
-    add(w.btnPause->isEnabled(), "btnPause");
+    add(w.playButtons().btnPause->isEnabled(), "btnPause");
     add(w.mnuPause->isChecked(), "mnuPause✓");
     add(w.mnuGiveUp->isEnabled(), "mnuGiveUp");
-    add(w.btnGiveUp->isEnabled(), "btnGiveUp");
+    add(w.playButtons().btnGiveUp->isEnabled(), "btnGiveUp");
     add(w.mnuExit->isEnabled(), "mnuExit");
     add(w.mnuSearchforHelpOn->isEnabled(), "mnuSearchforHelpOn");
     add(w.mnuAbout->isEnabled(), "mnuAbout");
-    add(shown(w, w.lblTitle1), "lblTitle1");
-    add(shown(w, w.lblTitle2), "lblTitle2");
-    add(shown(w, w.lblTitle3), "lblTitle3");
-    add(shown(w, w.updSecond), "updSecond");
-    add(shown(w, w.updCount), "updCount");
-    add(shown(w, w.pnlPlay), "pnlPlay");
-    add(shown(w, w.pnlMain), "pnlMain");
+    add(shown(w, w.scorePanel().lblTitle1), "lblTitle1");
+    add(shown(w, w.scorePanel().lblTitle2), "lblTitle2");
+    add(shown(w, w.scorePanel().lblTitle3), "lblTitle3");
+    add(shown(w, w.scorePanel().updSecond), "updSecond");
+    add(shown(w, w.scorePanel().updCount), "updCount");
+    add(shown(w, w.playButtons().pnlPlay), "pnlPlay");
+    add(shown(w, w.boardView().pnlMain), "pnlMain");
     add(w.timSecond->isActive(), "timSecond");
     return on;
 }
@@ -112,12 +116,15 @@ void editPlayableStage(TfmMainQuandor& w) {
 
 // The pixels of the three digits at (x, y) of the score picture.
 QImage scoreDigits(TfmMainQuandor& w, int x, int y) {
-    return w.imgScore->picture().copy(x, y, 32, 17).convertToFormat(QImage::Format_RGB32);
+    return w.scorePanel()
+        .imgScore->picture()
+        .copy(x, y, 32, 17)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Where a label lies relative to the board's top-left cell.
 QPoint onBoard(TfmMainQuandor& w, QWidget* label) {
-    return label->mapTo(&w, QPoint(0, 0)) - w.imgMain->mapTo(&w, QPoint(0, 0));
+    return label->mapTo(&w, QPoint(0, 0)) - w.boardView().imgMain->mapTo(&w, QPoint(0, 0));
 }
 
 // Starts the first stage, pauses, and hits the block in front of the player, noting the banners
@@ -212,8 +219,8 @@ private slots:
         FakeSeam seam;
         TfmMainQuandor w(seam);
         QCOMPARE(sorted(stateOf(w)), sorted(Idle));
-        QCOMPARE(w.lblMessageF->width(), 450);
-        QCOMPARE(w.lblMessageB->width(), 450);
+        QCOMPARE(w.banner().lblMessageF->width(), 450);
+        QCOMPARE(w.banner().lblMessageB->width(), 450);
         QCOMPARE(w.windowTitle(), QStringLiteral("Quandor"));
         QVERIFY(!seam.log.contains(QStringLiteral("wait 500"))); // no give-up banner
     }
@@ -227,8 +234,8 @@ private slots:
         w.mnuStartClick();
         QCOMPARE(seam.log, QStringList({"repaint", "banner ステージ 1 スタート!!", "wait 1000"}));
         QCOMPARE(w.game().stageNo(), 0);
-        QCOMPARE(w.lblMessageF->text(), QString());
-        QCOMPARE(w.lblMessageB->text(), QString());
+        QCOMPARE(w.banner().lblMessageF->text(), QString());
+        QCOMPARE(w.banner().lblMessageB->text(), QString());
         QCOMPARE(w.game().clockStart(), seam.clock);
         QCOMPARE(sorted(stateOf(w)), sorted(Playing));
     }
@@ -282,10 +289,10 @@ private slots:
         w.mnuGiveUpClick();
         QCOMPARE(seam.log, banners);
         QCOMPARE(sorted(stateOf(w)), sorted(Idle));
-        QCOMPARE(w.lblMessageF->text(), QString());
-        QCOMPARE(w.lblMessageB->text(), QString());
+        QCOMPARE(w.banner().lblMessageF->text(), QString());
+        QCOMPARE(w.banner().lblMessageB->text(), QString());
         QCOMPARE(w.stbPanel0->text(), QString());
-        QCOMPARE(w.pnlMain->size(), QSize(484, 388));
+        QCOMPARE(w.boardView().pnlMain->size(), QSize(484, 388));
     }
 
     void states_data() {
@@ -324,8 +331,8 @@ private slots:
                 editPlayableStage(w);
         }
         QCOMPARE(sorted(stateOf(w)), sorted(on));
-        QCOMPARE(w.lblMessageF->width(), bannerWidth);
-        QCOMPARE(w.lblMessageB->width(), bannerWidth);
+        QCOMPARE(w.banner().lblMessageF->width(), bannerWidth);
+        QCOMPARE(w.banner().lblMessageB->width(), bannerWidth);
     }
 
     // A test play has a banner of its own, no blank banner and no stage number.
@@ -417,11 +424,11 @@ private slots:
         QStringList expected = Idle;
         expected.removeOne(QStringLiteral("pnlMain"));
         QCOMPARE(sorted(stateOf(w)), sorted(expected + QStringList{"mnuPause✓"}));
-        QVERIFY(shown(w, w.lblPauseMsg));
+        QVERIFY(shown(w, w.banner().lblPauseMsg));
 
         w.mnuStartClick();
-        QVERIFY(shown(w, w.pnlMain));
-        QVERIFY(!shown(w, w.lblPauseMsg)); // beside the small board now shown
+        QVERIFY(shown(w, w.boardView().pnlMain));
+        QVERIFY(!shown(w, w.banner().lblPauseMsg)); // beside the small board now shown
         QVERIFY(w.mnuPause->isChecked());
         w.mnuPauseClick();
         QCOMPARE(sorted(stateOf(w)), sorted(Playing));
@@ -547,12 +554,12 @@ private slots:
         QList<bool> pauseLabel;
         // Where each banner with a text lies, and whether it has its plate, checked as it shows.
         const auto placedWell = [&] {
-            const QRect front(onBoard(w, w.lblMessageF), w.lblMessageF->size());
-            const int textWidth =
-                w.lblMessageF->fontMetrics().horizontalAdvance(w.lblMessageF->text());
-            QCOMPARE(QRect(onBoard(w, w.lblMessageB), w.lblMessageB->size()),
+            const QRect front(onBoard(w, w.banner().lblMessageF), w.banner().lblMessageF->size());
+            const int textWidth = w.banner().lblMessageF->fontMetrics().horizontalAdvance(
+                w.banner().lblMessageF->text());
+            QCOMPARE(QRect(onBoard(w, w.banner().lblMessageB), w.banner().lblMessageB->size()),
                      front.translated(1, 1));
-            QCOMPARE(w.lblMessageB->autoFillBackground(), textWidth > board.width());
+            QCOMPARE(w.banner().lblMessageB->autoFillBackground(), textWidth > board.width());
             if (fixedPlace) {
                 QCOMPARE(front, QRect(13, 167, 450, 24));
                 return;
@@ -560,30 +567,31 @@ private slots:
             QVERIFY(front.width() > textWidth);
             QCOMPARE(front.top(), (board.height() - 24) / 2);
             // Centred on the board, unless that would put it past the window's left edge.
-            const int onWindow = w.lblMessageF->mapTo(w.client, QPoint(0, 0)).x();
+            const int onWindow = w.banner().lblMessageF->mapTo(w.client, QPoint(0, 0)).x();
             QVERIFY(onWindow == 0 || qAbs(front.center().x() - board.center().x()) <= 1);
-            QVERIFY(w.client->rect().contains(w.lblMessageF->geometry()));
+            QVERIFY(w.client->rect().contains(w.banner().lblMessageF->geometry()));
         };
         QStringList texts;
         seam.onWait = [&](int) {
-            texts << w.lblMessageF->text();
-            pauseLabel << shown(w, w.lblPauseMsg);
+            texts << w.banner().lblMessageF->text();
+            pauseLabel << shown(w, w.banner().lblPauseMsg);
             placedWell();
         };
         w.mnuStartClick();
         QCOMPARE(texts, QStringList({"ステージ 1 スタート!!"}));
         QCOMPARE(pauseLabel, QList<bool>({pauseLabelInPlay}));
-        QCOMPARE(shown(w, w.lblPauseMsg), pauseLabelInPlay);
-        QVERIFY(!w.lblMessageB->autoFillBackground()); // no empty plate once the banner is gone
+        QCOMPARE(shown(w, w.banner().lblPauseMsg), pauseLabelInPlay);
+        QVERIFY(!w.banner()
+                     .lblMessageB->autoFillBackground()); // no empty plate once the banner is gone
         w.mnuPauseClick();
-        QVERIFY(shown(w, w.lblPauseMsg));
-        QVERIFY(!shown(w, w.lblMessageF)); // the banner goes with the board
+        QVERIFY(shown(w, w.banner().lblPauseMsg));
+        QVERIFY(!shown(w, w.banner().lblMessageF)); // the banner goes with the board
         w.mnuPauseClick();
-        QCOMPARE(shown(w, w.lblPauseMsg), pauseLabelInPlay);
-        QVERIFY(shown(w, w.lblMessageF));
+        QCOMPARE(shown(w, w.banner().lblPauseMsg), pauseLabelInPlay);
+        QVERIFY(shown(w, w.banner().lblMessageF));
         w.mnuGiveUpClick(); // its banner, still on the stage's board
         QCOMPARE(texts.last(), QStringLiteral("ギブアップ!!"));
-        QVERIFY(shown(w, w.lblPauseMsg)); // beneath the full board again
+        QVERIFY(shown(w, w.banner().lblPauseMsg)); // beneath the full board again
     }
 
     void exitDuringPlayClosesAtOnce() {

@@ -5,6 +5,7 @@
 #include "support/modalsequence.h"
 #include "support/play.h"
 #include "support/programstagefile.h"
+#include "window/scorepanel.h"
 
 #include <QAction>
 #include <QTimer>
@@ -99,7 +100,7 @@ private slots:
         QCOMPARE(play.w.game().clockStart(), play.seam.clock);
         QCOMPARE(play.w.game().elapsed(), 0);
         verifyAtStart(play.w, ThreeStages[1]);
-        QVERIFY(play.w.lblTitle1->isVisible());
+        QVERIFY(play.w.scorePanel().lblTitle1->isVisible());
     }
 
     // During a play Retry throws away the moves and the time so far, with no give-up banner.

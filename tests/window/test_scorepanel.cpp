@@ -2,6 +2,7 @@
 #include "support/fakeseam.h"
 #include "support/sevensegment.h"
 #include "window/mainwindow.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QTest>
@@ -23,7 +24,7 @@ QImage blackLike(const QImage& picture) {
 struct ScorePicture {
     FakeSeam seam;
     TfmMainQuandor w{seam};
-    QImage& picture = w.imgScore->picture();
+    QImage& picture = w.scorePanel().imgScore->picture();
 
     ScorePicture() { picture.fill(Qt::black); }
 };
@@ -59,7 +60,7 @@ private slots:
         ScorePicture score;
         TfmMainQuandor& w = score.w;
         QImage& picture = score.picture;
-        w.DrawNumber(110, 30, number);
+        w.scorePanel().DrawNumber(110, 30, number);
         QImage expected = blackLike(picture);
         sevensegment::paintDigits(expected, 110, 30, digits);
         QCOMPARE(rgb(picture), expected);
@@ -70,8 +71,8 @@ private slots:
         ScorePicture score;
         TfmMainQuandor& w = score.w;
         QImage& picture = score.picture;
-        w.DrawNumber(66, 52, 99);
-        w.DrawNumber(66, 52, 100);
+        w.scorePanel().DrawNumber(66, 52, 99);
+        w.scorePanel().DrawNumber(66, 52, 100);
         QImage expected = blackLike(picture);
         sevensegment::paintDigits(expected, 66, 52, {1, 0, 0});
         QCOMPARE(rgb(picture), expected);
@@ -84,7 +85,7 @@ private slots:
         TfmMainQuandor& w = score.w;
         QImage& picture = score.picture;
         const int x = 99, y = 30;
-        w.DrawSlash(x, y);
+        w.scorePanel().DrawSlash(x, y);
         const QImage drawn = rgb(picture);
         const QRgb lit = sevensegment::Lit.rgb();
         const QRgb black = QColor(Qt::black).rgb();

@@ -1,6 +1,7 @@
 // The real seam's immediate repaint: what was made visible before a blocking wait is on screen.
 #include "support/programstagefile.h"
 #include "window/mainwindow.h"
+#include "window/playbuttons.h"
 #include "window/seam.h"
 
 #include <QTest>
@@ -48,7 +49,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCoreApplication::processEvents();
-        w.btnHit->installEventFilter(&seam.counter);
+        w.playButtons().btnHit->installEventFilter(&seam.counter);
         w.mnuStartClick();
         QCOMPARE(seam.paintsAtWaits.size(), 1);
         QVERIFY(seam.paintsAtWaits.first() > 0);

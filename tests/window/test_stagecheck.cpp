@@ -7,6 +7,7 @@
 #include "support/editorwindow.h"
 #include "support/endlesssearch.h"
 #include "window/countlist.h"
+#include "window/scorepanel.h"
 
 #include <QDeadlineTimer>
 #include <QPlainTextEdit>
@@ -155,7 +156,7 @@ void TestStageCheck::results() {
     if (listed)
         QCOMPARE(*met.list, fewestHits(stage));
     QCOMPARE(e.stage().moveLimit, limitAfter);
-    QCOMPARE(e.w.updCount->position(), limitAfter);
+    QCOMPARE(e.w.scorePanel().updCount->position(), limitAfter);
     QVERIFY(e.showsNumber(110, 52, limitAfter));
     // A limit taken from the offer is an edit like any other.
     QCOMPARE(e.w.mnuUndo->isEnabled(), limitAfter != moveLimit);

@@ -5,7 +5,10 @@
 #include "support/modalsequence.h"
 #include "support/play.h"
 #include "support/programstagefile.h"
+#include "window/boardview.h"
 #include "window/countlist.h"
+#include "window/playbuttons.h"
+#include "window/scorepanel.h"
 #include "window/widgets.h"
 
 #include <QAction>
@@ -25,7 +28,8 @@ struct Shown {
     QImage board;
     QImage score;
     explicit Shown(TfmMainQuandor& w)
-        : board(w.imgMain->picture().copy()), score(w.imgScore->picture().copy()) {}
+        : board(w.boardView().imgMain->picture().copy()),
+          score(w.scorePanel().imgScore->picture().copy()) {}
     bool operator==(const Shown&) const = default;
 };
 
@@ -90,15 +94,15 @@ private slots:
         play.keys({Qt::Key_Space});
         QCOMPARE(play.banners, QStringList({"手詰まりです!!|500"}));
         QVERIFY(!play.w.game().playing());
-        QVERIFY(!play.w.pnlPlay->isVisible());
+        QVERIFY(!play.w.playButtons().pnlPlay->isVisible());
         QVERIFY(play.w.mnuTakeBack->isEnabled());
 
         play.seam.clock += 60'000;
         pressTakeBack(play);
         QVERIFY(play.w.game().playing());
         QVERIFY(Shown(play.w) == before);
-        QVERIFY(play.w.pnlPlay->isVisible());
-        QVERIFY(play.w.lblTitle1->isVisible());
+        QVERIFY(play.w.playButtons().pnlPlay->isVisible());
+        QVERIFY(play.w.scorePanel().lblTitle1->isVisible());
         QVERIFY(play.w.mnuGiveUp->isEnabled());
         QVERIFY(!play.w.mnuStart->isEnabled());
         QVERIFY(play.w.timSecond->isActive());
@@ -144,8 +148,8 @@ private slots:
         play.w.mnuTakeBack->trigger();
         QCOMPARE(play.w.game().mode(), quandor::Mode::TestPlay);
         QCOMPARE(play.w.game().play()->moveCount(), 1);
-        QVERIFY(!play.w.lblTitle1->isVisible());
-        QVERIFY(!play.w.updSecond->isVisible());
+        QVERIFY(!play.w.scorePanel().lblTitle1->isVisible());
+        QVERIFY(!play.w.scorePanel().updSecond->isVisible());
         pressTakeBack(play);
         QCOMPARE(play.w.game().play()->moveCount(), 0);
         QCOMPARE(play.w.game().play()->stage().at({0, 0}), quandor::CellBlock);
