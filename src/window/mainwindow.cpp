@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 
 bool InstallQtTranslations() {
@@ -46,4 +47,18 @@ void TfmMainQuandor::ShowError(const QString& text) {
 
 void TfmMainQuandor::ShowWarning(const QString& text) {
     showBox(this, QMessageBox::Warning, QStringLiteral("警告"), text);
+}
+
+bool TfmMainQuandor::AskToGoOn(Question kind, const QString& text, const QString& goOn,
+                               const QString& back) {
+    const bool warning = kind == Question::Warning;
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question,
+                    warning ? QStringLiteral("警告") : QStringLiteral("確認"), text,
+                    QMessageBox::NoButton, this);
+    QAbstractButton* forward = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton* backward = box.addButton(back, QMessageBox::RejectRole);
+    box.setDefaultButton(backward);
+    box.setEscapeButton(backward);
+    box.exec();
+    return box.clickedButton() == forward;
 }

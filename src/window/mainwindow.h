@@ -229,6 +229,10 @@ public:
     // The message boxes of the program: one OK button, caption by kind.
     void ShowError(const QString& text);   // "エラー"
     void ShowWarning(const QString& text); // "警告"
+    // A question of two buttons, caption by kind: the first goes on, the second, the default and
+    // Escape's, goes back. True when the user chose to go on.
+    enum class Question { Warning, Confirm }; // "警告", "確認"
+    bool AskToGoOn(Question kind, const QString& text, const QString& goOn, const QString& back);
 
 signals:
     // The user chose another zoom while idle: the program starts again with it, since the toolkit

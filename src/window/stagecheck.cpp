@@ -119,14 +119,9 @@ bool TfmMainQuandor::SaveCheckPasses() {
     const quandor::Stage stage = editor.stage();
     if (!quandor::provedUnclearable(SolveOffThread(seam, stage, budget)))
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),
-                    QStringLiteral("制限手数%1手以内ではクリア出来ません。\nこのまま保存しますか？")
-                        .arg(stage.moveLimit),
-                    QMessageBox::NoButton, this);
-    QAbstractButton* save = box.addButton(QStringLiteral("保存する"), QMessageBox::AcceptRole);
-    QPushButton* back = box.addButton(QStringLiteral("戻る"), QMessageBox::RejectRole);
-    box.setDefaultButton(back);
-    box.setEscapeButton(back);
-    box.exec();
-    return box.clickedButton() == save;
+    return AskToGoOn(
+        Question::Warning,
+        QStringLiteral("制限手数%1手以内ではクリア出来ません。\nこのまま保存しますか？")
+            .arg(stage.moveLimit),
+        QStringLiteral("保存する"), QStringLiteral("戻る"));
 }

@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -57,23 +55,6 @@ QString reasonText(const quandor::FileWrite& write) {
     }
 }
 
-// A folder that takes no new file leaves only writing the file in place, which a failure half-way
-// would leave cut: the user decides.
-bool agreesToWriteInPlace(QWidget* parent, const QString& path) {
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("確認"),
-        QStringLiteral("このフォルダには新しいファイルを作れないので、安全に保存する事が"
-                       "出来ません。\n%1\nファイルを直接書き換えますか？")
-            .arg(QDir::toNativeSeparators(path)),
-        QMessageBox::NoButton, parent);
-    QAbstractButton* write = box.addButton(QStringLiteral("書き換える"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == write;
-}
-
 } // namespace
 
 bool TfmMainQuandor::SaveStageFile(const QString& path, const std::vector<std::string>& lines) {
@@ -91,7 +72,14 @@ bool TfmMainQuandor::WriteStageFile(const QString& path, std::string_view bytes)
     quandor::FileWrite write = quandor::writeFile(name, bytes);
     const bool inPlace = write.status == quandor::WriteStatus::NoNewFileInFolder;
     if (inPlace) {
-        if (!agreesToWriteInPlace(this, path))
+        // A folder that takes no new file leaves only writing the file in place, which a failure
+        // half-way would leave cut: the user decides.
+        if (!AskToGoOn(
+                Question::Confirm,
+                QStringLiteral("このフォルダには新しいファイルを作れないので、安全に保存する事が"
+                               "出来ません。\n%1\nファイルを直接書き換えますか？")
+                    .arg(QDir::toNativeSeparators(path)),
+                QStringLiteral("書き換える"), QStringLiteral("やめる")))
             return false;
         write = quandor::writeFileInPlace(name, bytes);
     }

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -168,13 +167,9 @@ void TfmMainQuandor::mnuPackDeleteClick() {
         ShowWarning(QStringLiteral("ステージが１つしかないので削除出来ません。"));
         return;
     }
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
-                    QStringLiteral("ステージ %1 を削除しますか？").arg(index + 1),
-                    QMessageBox::NoButton, this);
-    QAbstractButton* yes = box.addButton(QStringLiteral("削除する"), QMessageBox::AcceptRole);
-    box.setDefaultButton(box.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole));
-    box.exec();
-    if (box.clickedButton() != yes || !quandor::deleteStage(pack, index) || !WritePack(path, pack))
+    if (!AskToGoOn(Question::Confirm, QStringLiteral("ステージ %1 を削除しますか？").arg(index + 1),
+                   QStringLiteral("削除する"), QStringLiteral("やめる")) ||
+        !quandor::deleteStage(pack, index) || !WritePack(path, pack))
         return;
     editor.stageDeleted(QFile::encodeName(path).toStdString(), index);
     SyncEditorItems();
