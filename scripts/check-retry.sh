@@ -65,12 +65,6 @@ retried during-play
 echo "Retry during a play: the stage's start is back"
 
 spoil
-press ctrl+g
-for _ in $(seq 20); do
-    shoot "$session_dir/given-up.png"
-    [ "$(board_mean "$session_dir/given-up.png")" = 0 ] && break
-    sleep 0.25
-done
-[ "$(board_mean "$session_dir/given-up.png")" = 0 ] || fail "Give up did not empty the board"
+give_up
 retried after-give-up
 echo "PASS: Retry after Give up starts the stage that ended again"

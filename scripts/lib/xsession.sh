@@ -147,6 +147,17 @@ wait_for_board() {
     fail "no board came into view"
 }
 
+# give_up: Ctrl+G, then waits until the board is empty, as the window at rest has it.
+give_up() {
+    press ctrl+g
+    for _ in $(seq 20); do
+        shoot "$session_dir/given-up.png"
+        [ "$(board_mean "$session_dir/given-up.png")" = 0 ] && return 0
+        sleep 0.25
+    done
+    fail "Give up did not empty the board"
+}
+
 # need_pack_build: the program, the tool and the stage pack in $build, and xclip to read copies.
 need_pack_build() {
     for file in quandor quandor-stages quandor.sdt; do

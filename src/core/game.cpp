@@ -101,6 +101,13 @@ StageStart Game::retry(const Stage& edited) {
     return beginStage();
 }
 
+std::optional<Stage> Game::playedStage() const {
+    Stage stage;
+    if (!canRetry() || !parseStageLine(stages[static_cast<std::size_t>(*retryTarget)], stage))
+        return std::nullopt;
+    return stage;
+}
+
 void Game::newStageFile() {
     reached = 0;
     forgetRetry();

@@ -123,6 +123,9 @@ public:
     // The stage on the board from its start, or the one that ended; after a test play, edited:
     // the editor's stage as it is now.
     StageStart retry(const Stage& edited);
+    // Where Retry is there, the stage of the play, or of the one that ended, as it starts (after
+    // a test play, the stage that was played): the stage whose solution can be watched.
+    std::optional<Stage> playedStage() const;
 
     // A stage file of its own from the next Start: nothing of it has been reached.
     void newStageFile();

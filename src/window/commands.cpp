@@ -208,6 +208,8 @@ void TfmMainQuandor::SyncButtons() {
                                  ? QKeySequence()
                                  : QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuHint->setEnabled(mnuGiveUp->isEnabled());
+    // A solution is shown for the stage Retry would start, as it was played.
+    mnuWatchSolution->setEnabled(model.canRetry());
 }
 
 // ---- Pause, About, Help, Exit

@@ -63,3 +63,8 @@ inline constexpr int TimeOverBannerMs = 500;
 inline constexpr int DeadEndBannerMs = 500;
 inline constexpr int StageClearedBannerMs = 700;
 inline constexpr int AllClearedBannerMs = 1500;
+
+// What the solver may spend on the hint's next hit and on a solution to watch, in seconds. The
+// pack's stages are solved from any position well within it; the user should not wait much
+// longer when a stage is too hard to search.
+inline constexpr double HintSolveSeconds = 3;

@@ -2,6 +2,7 @@
 // from where the play stands, found by the solver.
 #include "core/solver.h"
 #include "window/boardview.h"
+#include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
 
@@ -10,10 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The pack's stages are solved from any position well within this; the user should not wait much
-// longer when a stage is too hard to search.
-constexpr double HintSolveSeconds = 3;
 
 const QString HintCaption = QStringLiteral("ヒント");
 

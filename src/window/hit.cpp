@@ -30,24 +30,30 @@ void TfmMainQuandor::HitBlock() {
     // Nothing is taken back while the hit is being shown.
     mnuTakeBack->setEnabled(false);
     const quandor::HitPlan& plan = result.hit.plan;
-    if (plan.kind == quandor::HitKind::Break) {
-        BreakBlock(plan.target.x, plan.target.y);
-    } else if (plan.distance > 0) {
-        // The play has already moved the block to the end of its flight.
-        const quandor::Cell end = plan.flightCell(plan.distance);
-        const int value = model.play()->stage().at(end);
-        quandor::Cell from = plan.target;
-        for (int step = 1; step <= plan.distance; ++step) {
-            const quandor::Cell to = plan.flightCell(step);
-            MoveBlock(to.x, to.y, from.x, from.y, value);
-            from = to;
-        }
-    }
+    ShowHit(plan, model.play()->stage().board);
     if (plan.changesBoard()) {
         FScorePanel->ShowMoveCount(model.play()->moveCount());
         ShowHitOutcome(result);
     }
     SyncButtons();
+}
+
+void TfmMainQuandor::ShowHit(const quandor::HitPlan& plan, const quandor::Board& after) {
+    if (plan.kind == quandor::HitKind::Break) {
+        BreakBlock(plan.target.x, plan.target.y);
+        return;
+    }
+    if (plan.distance == 0)
+        return;
+    // The block is already at the end of its flight on the board the hit left.
+    const quandor::Cell end = plan.flightCell(plan.distance);
+    const int value = after[end.y][end.x];
+    quandor::Cell from = plan.target;
+    for (int step = 1; step <= plan.distance; ++step) {
+        const quandor::Cell to = plan.flightCell(step);
+        MoveBlock(to.x, to.y, from.x, from.y, value);
+        from = to;
+    }
 }
 
 void TfmMainQuandor::ShowHitOutcome(const quandor::GameHit& hit) {

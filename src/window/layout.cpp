@@ -250,6 +250,8 @@ void TfmMainQuandor::BuildLayout() {
     mnuSearchforHelpOn =
         item(mnuHelp, QStringLiteral("ﾄﾋﾟｯｸの検索(&T)"), &TfmMainQuandor::mnuSearchforHelpOnClick);
     mnuHint = item(mnuHelp, QStringLiteral("ﾋﾝﾄ(&I)..."), &TfmMainQuandor::mnuHintClick);
+    mnuWatchSolution =
+        item(mnuHelp, QStringLiteral("解答を見る(&W)"), &TfmMainQuandor::mnuWatchSolutionClick);
     mnuHelp->addSeparator();
     mnuAbout = item(mnuHelp, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), &TfmMainQuandor::mnuAboutClick);
 

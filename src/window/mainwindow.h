@@ -110,6 +110,7 @@ public:
     QMenu* mnuHelp = nullptr;
     QAction* mnuSearchforHelpOn = nullptr;
     QAction* mnuHint = nullptr;
+    QAction* mnuWatchSolution = nullptr;
     QAction* mnuAbout = nullptr;
 
     // ---- Event handlers
@@ -121,6 +122,7 @@ public:
     void mnuRetryClick();                                        // commands.cpp
     void mnuTakeBackClick();                                     // takeback.cpp
     void mnuHintClick();                                         // hint.cpp
+    void mnuWatchSolutionClick();                                // watch.cpp
     void mnuAboutClick();                                        // commands.cpp
     void mnuSearchforHelpOnClick();                              // commands.cpp
     void mnuExitClick();                                         // commands.cpp
@@ -262,12 +264,17 @@ private:
     // ---- Play (keys.cpp)
     // The player turned or stepped from `from`, on the board or in the editor.
     void ShowPlayerMove(quandor::Cell from, const quandor::PlayerMove& move);
-    // A hit that ended the stage or the play: its banners and dialog, and what follows (hit.cpp,
-    // like the two below).
+    // The animation of a hit already applied: after is the board it left (hit.cpp, like the
+    // three below).
+    void ShowHit(const quandor::HitPlan& plan, const quandor::Board& after);
+    // A hit that ended the stage or the play: its banners and dialog, and what follows.
     void ShowHitOutcome(const quandor::GameHit& hit);
     // The animation of a hit the play has made: a block's step of its flight, a break.
     void MoveBlock(int toX, int toY, int fromX, int fromY, int value);
     void BreakBlock(int x, int y);
+    // The solution played on the board from the stage's start, until it ends or the user stops
+    // it (watch.cpp).
+    void WatchSolution(const quandor::Stage& stage, const quandor::Solution& solution);
 
     Seam& seam;
     quandor::Game model;

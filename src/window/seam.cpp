@@ -2,11 +2,55 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 quandor::Solution Seam::solve(const quandor::Stage& stage, const quandor::SolveBudget& budget) {
     return quandor::solveStage(stage, budget);
+}
+
+namespace {
+
+// Ends a watch at the first key press or mouse click, and keeps it from everything else, a
+// shortcut of the menus included.
+class InputStop final : public QObject {
+public:
+    explicit InputStop(QEventLoop& loop) : loop(loop) {}
+    bool stopped = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            event->accept(); // the key is the watch's: no shortcut runs
+            [[fallthrough]];
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            stopped = true;
+            loop.quit();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QEventLoop& loop;
+};
+
+} // namespace
+
+bool Seam::watch(int ms) {
+    QEventLoop loop;
+    InputStop stop(loop);
+    qApp->installEventFilter(&stop);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    qApp->removeEventFilter(&stop);
+    return !stop.stopped;
 }
 
 namespace {

@@ -21,6 +21,10 @@ public:
     // after it would leave stale on a screen without a compositor. Input stays queued.
     virtual void settle() = 0;
     virtual void beep() = 0;
+    // Waits ms while the window goes on painting, and stops at once at the user's key press or
+    // mouse click, which reaches nothing else; false when the user stopped it. Every seam
+    // watches with the window's event loop unless it says otherwise.
+    virtual bool watch(int ms);
     // Searches the stage for its fewest moves; runs on whichever thread calls it, a worker's for
     // the editor's check. Every seam solves with the core's solver unless it says otherwise.
     virtual quandor::Solution solve(const quandor::Stage& stage,

@@ -471,6 +471,9 @@ private slots:
         run(game, lines(3), steps);
         const Mode before = game.mode();
         QCOMPARE(game.canRetry(), retried > 0);
+        QCOMPARE(game.playedStage().has_value(), retried > 0);
+        if (retried > 0) // the stage as it was played, not as the editor has it now
+            QCOMPARE(game.playedStage()->player, (Cell{1, 0}));
         // After a test play, a stage the editor has changed since: the player a cell further.
         Stage edited = clearOrDeadEnd();
         edited.player = {2, 0};

@@ -126,7 +126,7 @@ void TestHelp::menusAreNamedAsOnScreen() {
             ++captions;
         }
     }
-    QCOMPARE(captions, 29);
+    QCOMPARE(captions, 30);
 }
 
 void TestHelp::indexLeadsToTopic_data() {

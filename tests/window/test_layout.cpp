@@ -321,8 +321,8 @@ void TestLayout::menuBar() {
     QCOMPARE(w->mnuGame->actions().size(), 7);
     QVERIFY(w->mnuGame->actions()[5]->isSeparator());
     QCOMPARE(w->mnuGame->actions()[6]->menu(), w->mnuZoom);
-    QCOMPARE(w->mnuHelp->actions().size(), 4);
-    QVERIFY(w->mnuHelp->actions()[2]->isSeparator());
+    QCOMPARE(w->mnuHelp->actions().size(), 5);
+    QVERIFY(w->mnuHelp->actions()[3]->isSeparator());
 }
 
 // Three sizes to choose one of; the check mark shows the size the program was started with.
@@ -421,7 +421,9 @@ void TestLayout::menuItems_data() {
     QTest::newRow("mnuSearchforHelpOn")
         << w->mnuSearchforHelpOn << w->mnuHelp << 0 << "ﾄﾋﾟｯｸの検索(&T)" << none << false;
     QTest::newRow("mnuHint") << w->mnuHint << w->mnuHelp << 1 << "ﾋﾝﾄ(&I)..." << none << false;
-    QTest::newRow("mnuAbout") << w->mnuAbout << w->mnuHelp << 3 << "ﾊﾞｰｼﾞｮﾝ情報(&A)..." << none
+    QTest::newRow("mnuWatchSolution")
+        << w->mnuWatchSolution << w->mnuHelp << 2 << "解答を見る(&W)" << none << false;
+    QTest::newRow("mnuAbout") << w->mnuAbout << w->mnuHelp << 4 << "ﾊﾞｰｼﾞｮﾝ情報(&A)..." << none
                               << false;
 }
 

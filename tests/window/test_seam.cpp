@@ -4,6 +4,8 @@
 #include "window/playbuttons.h"
 #include "window/seam.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +56,46 @@ private slots:
         QCOMPARE(seam.paintsAtWaits.size(), 1);
         QVERIFY(seam.paintsAtWaits.first() > 0);
         QFile::remove(programStageFile());
+    }
+
+    void watchStopsAtTheUsersInput_data() {
+        QTest::addColumn<int>("input"); // an event type, or 0 for none
+        QTest::newRow("nothing") << 0;
+        QTest::newRow("a key") << int(QEvent::KeyPress);
+        QTest::newRow("a shortcut of the menus") << int(QEvent::ShortcutOverride);
+        QTest::newRow("a click") << int(QEvent::MouseButtonPress);
+    }
+
+    // A watch runs its time unless the user presses a key or clicks, which ends it at once and
+    // reaches nothing else: here a minute's watch, stopped as soon as the input is handled.
+    void watchStopsAtTheUsersInput() {
+        QFETCH(int, input);
+        QWidget target;
+        QList<QEvent::Type> reached;
+        struct Note : QObject {
+            QList<QEvent::Type>* reached;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::KeyPress ||
+                    event->type() == QEvent::MouseButtonPress ||
+                    event->type() == QEvent::ShortcutOverride)
+                    *reached << event->type();
+                return false;
+            }
+        } note;
+        note.reached = &reached;
+        target.installEventFilter(&note);
+        const auto type = QEvent::Type(input);
+        if (type == QEvent::MouseButtonPress)
+            QCoreApplication::postEvent(&target, new QMouseEvent(type, QPointF(1, 1), QPointF(1, 1),
+                                                                 Qt::LeftButton, Qt::LeftButton,
+                                                                 Qt::NoModifier));
+        else if (input != 0)
+            QCoreApplication::postEvent(&target,
+                                        new QKeyEvent(type, Qt::Key_S, Qt::ControlModifier));
+        RepaintingSeam seam;
+        const bool ran = seam.watch(input == 0 ? 10 : 60'000);
+        QCOMPARE(ran, input == 0);
+        QVERIFY(reached.isEmpty());
     }
 };
 
