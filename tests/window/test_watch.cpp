@@ -5,6 +5,8 @@
 #include "support/modalsequence.h"
 #include "support/play.h"
 #include "support/programstagefile.h"
+#include "window/boardview.h"
+#include "window/playbuttons.h"
 #include "window/widgets.h"
 
 #include <QAction>
@@ -19,7 +21,8 @@ const std::string LoneDiamond =
     stage(5, 7, {6, 2}, 2, boardFrom({".......", ".......", ".**..*.", ".......", "...#..."}));
 
 bool cellShown(TfmMainQuandor& w, int x, int y) {
-    return w.boardView().imgMain->picture().pixelColor(x * 24 + 12, y * 24 + 12) != QColor(Qt::black);
+    return w.boardView().imgMain->picture().pixelColor(x * 24 + 12, y * 24 + 12) !=
+           QColor(Qt::black);
 }
 
 // The boxes shown, "caption|text" each, answered with OK.
