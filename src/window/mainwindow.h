@@ -50,7 +50,7 @@ public:
     QStringList SolutionList() const;
 
     // The stage being edited, its undo and redo, its pack and its unsaved edits.
-    quandor::StageEditor editor;
+    const quandor::StageEditor& stageEditor() const { return editor; }
 
     // ---- The stage file of a play (stageio.cpp); empty for the one beside the program
     std::string FStageFile;     // read by Start
@@ -60,7 +60,6 @@ public:
     // The names and hints of the stage list's stages, from the hint file beside its stage file;
     // index i is stage i + 1. Fewer, or none, when the file has not got them.
     std::vector<quandor::StageHint> stageHints;
-    bool checking = false; // the solver searches the edited stage
 
     // ---- The window's parts, each with its components (layout.cpp builds them)
     BoardView& boardView() { return *FBoardView; }
@@ -276,8 +275,14 @@ private:
     // it (watch.cpp).
     void WatchSolution(const quandor::Stage& stage, const quandor::Solution& solution);
 
+    // The check of the edited stage (stagecheck.cpp): its search holds the commands that would
+    // change the stage or start a play.
+    void HoldCommands(bool held);
+
     Seam& seam;
     quandor::Game model;
+    quandor::StageEditor editor;
+    bool checking = false; // the solver searches the edited stage
     std::unique_ptr<ScorePanel> FScorePanel;
     std::unique_ptr<BoardView> FBoardView;
     std::unique_ptr<Banner> FBanner;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -40,31 +41,16 @@ std::optional<int> chooseLimit(QWidget* parent, const quandor::StageCheck& check
     return std::nullopt;
 }
 
+} // namespace
+
 // While the stage is searched nothing may change it or start a play: the edits are refused and the
 // commands disabled as in a test play, the editor's tools with them.
-class CommandsHeld {
-public:
-    explicit CommandsHeld(TfmMainQuandor& w) : w(w) {
-        w.checking = true;
-        enable(false);
-    }
-    ~CommandsHeld() {
-        w.checking = false;
-        enable(true);
-    }
-    CommandsHeld(const CommandsHeld&) = delete;
-    CommandsHeld& operator=(const CommandsHeld&) = delete;
-
-private:
-    void enable(bool on) {
-        for (QAction* item : {w.mnuStageEdit, w.mnuStageDataOpen, w.mnuStageDataSave, w.mnuStart})
-            item->setEnabled(on);
-        w.SyncButtons();
-    }
-    TfmMainQuandor& w;
-};
-
-} // namespace
+void TfmMainQuandor::HoldCommands(bool held) {
+    checking = held;
+    for (QAction* item : {mnuStageEdit, mnuStageDataOpen, mnuStageDataSave, mnuStart})
+        item->setEnabled(!held);
+    SyncButtons();
+}
 
 void TfmMainQuandor::mnuStageCheckClick() {
     const quandor::Stage stage = editor.stage();
@@ -72,7 +58,8 @@ void TfmMainQuandor::mnuStageCheckClick() {
         return;
     std::optional<quandor::Solution> solution;
     {
-        const CommandsHeld held(*this);
+        HoldCommands(true);
+        const auto release = qScopeGuard([this] { HoldCommands(false); });
         solution =
             SolveWithProgress(quandor::checkSearchStage(stage),
                               {CheckCaption, QStringLiteral("ステージを検証しています。"),

@@ -19,6 +19,34 @@
 #include <functional>
 #include <string>
 
+// Runs action and answers every modal dialog it opens, in order, as a user would: a file dialog
+// by typing file (cancelled when file is empty, or when the dialog does not take the name), a
+// message box with OK, or else with its button captioned choice. Returns each message box as
+// "caption|text". The check's progress dialog is only hidden, which does not stop the search.
+inline QStringList answering(const std::function<void()>& action, const QString& file = {},
+                             const QString& choice = {}) {
+    QStringList boxes;
+    const ModalSequence answer([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->windowTitle() + '|' + box->text();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            for (QAbstractButton* button : box->buttons())
+                if (!choice.isEmpty() && button->text() == choice)
+                    button->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !file.isEmpty()) {
+            // Typed into the focused name box, which drops the file the dialog had selected.
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            name->setText(file);
+            static_cast<QDialog*>(dialog)->accept(); // public there, QFileDialog's own runs
+        }
+    });
+    action();
+    return boxes;
+}
+
 // The window as the program starts it, shown, with the editor switched on through its menu item.
 struct Editor {
     FakeSeam seam;
@@ -32,15 +60,16 @@ struct Editor {
     // Puts a stage into the editor the way Open does.
     void show(const std::string& line) { w.ShowEditor(line); }
 
-    // A 16 x 20 stage with the player at the top-left corner, as if edited: shown without a
-    // word even where the player stands on a block.
+    // A 16 x 20 stage with the player at the top-left corner, as if edited: shown even where the
+    // player stands on a block, once the message of such a stage is answered.
     void put(const quandor::Board& board, int moveLimit = 0, int timeLimit = 0) {
-        w.editor.show(quandor::stageLine(
-            {quandor::MaxRows, quandor::MaxCols, {0, 0}, moveLimit, timeLimit, board}));
-        w.ShowEditedStage();
+        answering([&] {
+            show(quandor::stageLine(
+                {quandor::MaxRows, quandor::MaxCols, {0, 0}, moveLimit, timeLimit, board}));
+        });
     }
 
-    const quandor::Stage& stage() const { return w.editor.stage(); }
+    const quandor::Stage& stage() const { return w.stageEditor().stage(); }
 
     // Save's glance at the stage finds out nothing in its time.
     void solverUndecided() {
@@ -85,31 +114,3 @@ struct Editor {
         return w.scorePanel().imgScore->picture() == before;
     }
 };
-
-// Runs action and answers every modal dialog it opens, in order, as a user would: a file dialog
-// by typing file (cancelled when file is empty, or when the dialog does not take the name), a
-// message box with OK, or else with its button captioned choice. Returns each message box as
-// "caption|text". The check's progress dialog is only hidden, which does not stop the search.
-inline QStringList answering(const std::function<void()>& action, const QString& file = {},
-                             const QString& choice = {}) {
-    QStringList boxes;
-    const ModalSequence answer([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            boxes << box->windowTitle() + '|' + box->text();
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
-            for (QAbstractButton* button : box->buttons())
-                if (!choice.isEmpty() && button->text() == choice)
-                    button->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !file.isEmpty()) {
-            // Typed into the focused name box, which drops the file the dialog had selected.
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->setFocus();
-            name->setText(file);
-            static_cast<QDialog*>(dialog)->accept(); // public there, QFileDialog's own runs
-        }
-    });
-    action();
-    return boxes;
-}

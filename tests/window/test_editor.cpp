@@ -106,22 +106,24 @@ void TestEditor::switchingOnShowsABlankStageAndOffHidesTheEditor() {
     FakeSeam seam;
     TfmMainQuandor w(seam);
     w.show();
-    // What a play leaves behind.
+    // What an earlier time in the editor, and a play, leave behind.
     Board left{};
     left[5][5] = quandor::CellBlock;
-    w.editor.show(quandor::stageLine({16, 20, {4, 7}, 7, 80, left}));
-    w.editor.press(quandor::DirLeft);
+    w.mnuStageEdit->trigger();
+    w.ShowEditor(quandor::stageLine({16, 20, {4, 7}, 7, 80, left}));
+    w.FormKeyDown(Qt::Key_Left);
+    w.mnuStageEdit->trigger();
     w.boardView().DrawTile(5, 5, SprBlock);
 
     w.mnuStageEdit->trigger();
     QVERIFY(w.mnuStageEdit->isChecked());
-    QCOMPARE(quandor::stageLine(w.editor.stage()), quandor::blankStageLine());
-    QCOMPARE(w.editor.stage().board, Board{});
-    QCOMPARE(
-        std::vector<int>({w.editor.stage().rows, w.editor.stage().cols, w.editor.stage().player.y,
-                          w.editor.stage().player.x, w.editor.stage().moveLimit,
-                          w.editor.stage().timeLimit, w.editor.direction()}),
-        std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
+    QCOMPARE(quandor::stageLine(w.stageEditor().stage()), quandor::blankStageLine());
+    QCOMPARE(w.stageEditor().stage().board, Board{});
+    QCOMPARE(std::vector<int>({w.stageEditor().stage().rows, w.stageEditor().stage().cols,
+                               w.stageEditor().stage().player.y, w.stageEditor().stage().player.x,
+                               w.stageEditor().stage().moveLimit, w.stageEditor().stage().timeLimit,
+                               w.stageEditor().direction()}),
+             std::vector<int>({16, 20, 0, 0, 0, 0, quandor::DirDown}));
     QVERIFY(w.mnuStageDataOpen->isEnabled());
     QVERIFY(w.mnuStageDataSave->isEnabled());
     QCOMPARE(w.scorePanel().updSecond->position(), 0);
@@ -238,7 +240,7 @@ void TestEditor::arrowsKeepThePlayerOnEmptyCellsOfTheParsedStage() {
     QCOMPARE(e.stage().player, (quandor::Cell{11, 9}));
     e.keys(Qt::Key_Up, 20);
     QCOMPARE(e.stage().player, (quandor::Cell{11, 0}));
-    QCOMPARE(e.w.editor.direction(), quandor::DirUp);
+    QCOMPARE(e.w.stageEditor().direction(), quandor::DirUp);
 }
 
 void TestEditor::limitControlsStopAtTheirEnds_data() {
@@ -375,7 +377,7 @@ void TestEditor::testPlayReturnsToTheStoredStage() {
     QVERIFY(!e.w.game().playing());
     QCOMPARE(e.stage().board, PlayableBoard);
     QCOMPARE(e.stage().player, (quandor::Cell{1, 0}));
-    QCOMPARE(e.w.editor.direction(), quandor::DirDown);
+    QCOMPARE(e.w.stageEditor().direction(), quandor::DirDown);
     QVERIFY(!e.w.scorePanel().updCount->isHidden());
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
     QCOMPARE(e.cellPicture(0, 15), e.drawnAlone(quandor::CellEmpty));
@@ -456,7 +458,7 @@ void TestEditor::openingAMissingFileKeepsTheStageShown() {
     QCOMPARE(boxes, (QStringList{CannotRead, BadFormat}));
     QCOMPARE(e.stage().board, board);
     QCOMPARE(e.stage().player.x, 2);
-    QCOMPARE(e.w.editor.direction(), quandor::DirDown);
+    QCOMPARE(e.w.stageEditor().direction(), quandor::DirDown);
     QVERIFY(e.cellPicture(3, 3) == picture.copy(3 * CellSize, 3 * CellSize, CellSize, CellSize));
     QVERIFY(e.w.mnuStageDataSave->isEnabled());
 }

@@ -249,11 +249,11 @@ void TestKeys::editorMovesThePlayerWithoutAPlay() {
     w->ShowEditor(stageLine({3, 3}));
     input("key")(Qt::Key_Left);
     input("button")(Qt::Key_Up);
-    QCOMPARE(w->editor.stage().player, (quandor::Cell{2, 2}));
-    QCOMPARE(w->editor.direction(), quandor::DirUp);
+    QCOMPARE(w->stageEditor().stage().player, (quandor::Cell{2, 2}));
+    QCOMPARE(w->stageEditor().direction(), quandor::DirUp);
     input("key")(Qt::Key_Space);
     input("button")(Qt::Key_Space);
-    QCOMPARE(w->editor.stage().board, stage);
+    QCOMPARE(w->stageEditor().stage().board, stage);
     QVERIFY(!w->game().play());
 }
 

@@ -216,7 +216,7 @@ void TestOutcome::testPlayCleared() {
     QCOMPARE(play.banners, QStringList{"dialog"});
     QVERIFY(!play.w.game().playing());
     QVERIFY(play.w.mnuStageEdit->isChecked());
-    QCOMPARE(play.w.editor.stage().board, OneHitWin);
+    QCOMPARE(play.w.stageEditor().stage().board, OneHitWin);
 }
 
 QTEST_MAIN(TestOutcome)

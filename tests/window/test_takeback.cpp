@@ -139,11 +139,11 @@ private slots:
                    Qt::Key_Space});
         QCOMPARE(play.w.game().mode(), quandor::Mode::Editor);
         QVERIFY(play.w.mnuTakeBack->isEnabled());
-        QCOMPARE(play.w.editor.stage().at({7, 4}), quandor::CellBlock);
+        QCOMPARE(play.w.stageEditor().stage().at({7, 4}), quandor::CellBlock);
 
         pressTakeBack(play);
         QCOMPARE(play.w.game().mode(), quandor::Mode::Editor);
-        QCOMPARE(play.w.editor.stage().at({7, 4}), quandor::CellEmpty);
+        QCOMPARE(play.w.stageEditor().stage().at({7, 4}), quandor::CellEmpty);
 
         play.w.mnuTakeBack->trigger();
         QCOMPARE(play.w.game().mode(), quandor::Mode::TestPlay);
