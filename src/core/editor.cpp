@@ -49,13 +49,15 @@ bool StageEditor::openFromPack(std::string_view line, PackPlace place) {
     return shown;
 }
 
-void StageEditor::stageDeleted(const std::string& path, int index) {
+void StageEditor::stageDeleted(const std::string& path, int index, const PackStamp& written) {
     if (!pack_ || !sameFile(path, pack_->path))
         return;
-    if (const auto opened = openedAfterDelete(pack_->index, index))
+    if (const auto opened = openedAfterDelete(pack_->index, index)) {
         pack_->index = *opened;
-    else
+        pack_->stamp = written;
+    } else {
         pack_.reset();
+    }
 }
 
 void StageEditor::saved(const std::string& path) {

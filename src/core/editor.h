@@ -6,6 +6,7 @@
 #include "core/edithistory.h"
 #include "core/rules.h"
 #include "core/stage.h"
+#include "core/stagepack.h"
 
 #include <optional>
 #include <string>
@@ -14,10 +15,12 @@
 
 namespace quandor {
 
-// A stage's place in a pack file: the file, as the file system names it, and the stage's index.
+// A stage's place in a pack file: the file, as the file system names it, the stage's index, and
+// what the file held when the stage was opened from it or last written into it.
 struct PackPlace {
     std::string path;
     int index = 0;
+    PackStamp stamp;
 };
 
 class StageEditor {
@@ -46,9 +49,10 @@ public:
     // One stage of a pack opened, to be put back in its place.
     bool openFromPack(std::string_view line, PackPlace place);
     void forgetPack() { pack_.reset(); }
-    // The stage at index of the pack at path has been deleted: the opened stage moves up one
-    // place when it came after it, and has no place when it was that stage.
-    void stageDeleted(const std::string& path, int index);
+    // The stage at index of the pack at path has been deleted, leaving the file as written: the
+    // opened stage moves up one place when it came after it, and has no place when it was that
+    // stage.
+    void stageDeleted(const std::string& path, int index, const PackStamp& written);
     // The stage has been written as the file at path, which is a pack no more when it was the
     // stage's pack.
     void saved(const std::string& path);

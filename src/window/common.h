@@ -21,6 +21,8 @@ inline constexpr int CellSize = 24;
 
 // A stage line or a stage that cannot be read as a stage, wherever it is met.
 inline const QString FormatErrorText = QStringLiteral("ステージデータの形式に誤りがあります。");
+// A stage file that cannot be read.
+inline const QString ReadErrorText = QStringLiteral("ステージデータを読み込む事が出来ません。");
 
 // Sprite indices; the player's four views equal the direction numbers.
 inline constexpr int SprPlayerDown = 0;

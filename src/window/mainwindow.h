@@ -219,9 +219,6 @@ public:
                                                        const SearchTexts& texts);
     // The check (stagecheck.cpp); Save's glance, which may save anyway.
     bool SaveCheckPasses();
-    // Packs (stagepack.cpp): read and written through the stage list, which keeps its lines.
-    std::optional<std::vector<std::string>> ReadPack(const QString& path);
-    bool WritePack(const QString& path, const std::vector<std::string>& pack);
     QFileDialog& OpenDialog(); // layout.cpp, like the one below
     QFileDialog& SaveDialog();
     std::optional<QString> ChooseFileToOpen(); // nothing when the user cancels

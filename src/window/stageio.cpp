@@ -25,7 +25,7 @@ bool TfmMainQuandor::LoadStageFile(const std::string& path, std::vector<std::str
     model.forgetRetry();
     SyncButtons();
     if (!quandor::readStageFile(path, lines)) {
-        ShowError(QStringLiteral("ステージデータを読み込む事が出来ません。"));
+        ShowError(ReadErrorText);
         return false;
     }
     // A hint file that is missing or damaged only leaves stages without hints.

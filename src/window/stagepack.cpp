@@ -1,15 +1,18 @@
 // Packs in the editor: any stage of a stage file opened by its number, the edited stage saved
 // back in its place or inserted or appended as a new stage, and a stage deleted. Each write
-// replaces the whole file at once, as Save does.
+// replaces the whole file at once, as Save does, and asks first when the file has changed since
+// it was read.
 #include "core/stagepack.h"
 
 #include "core/stagefile.h"
 #include "core/stageline.h"
+#include "window/common.h"
 #include "window/mainwindow.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -19,12 +22,10 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // Asks for a stage of the pack by its number, each shown with its size and limits; with
 // appendRow, a last row stands for a new stage after them all. The index chosen, or nothing.
-std::optional<int> chooseStage(QWidget* parent, const Lines& pack, const QString& prompt,
-                               bool appendRow) {
+std::optional<int> chooseStage(QWidget* parent, const quandor::StagePack& pack,
+                               const QString& prompt, bool appendRow) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("ステージの選択"));
     auto* list = new QListWidget(&dialog);
@@ -72,46 +73,73 @@ std::optional<int> chooseStage(QWidget* parent, const Lines& pack, const QString
 
 // ---- Reading and writing
 
-std::optional<std::vector<std::string>> TfmMainQuandor::ReadPack(const QString& path) {
-    Lines pack;
-    if (!LoadStageFile(path, pack))
-        return std::nullopt;
-    return pack;
-}
-
-bool TfmMainQuandor::WritePack(const QString& path, const std::vector<std::string>& pack) {
-    return SaveStageFile(path, pack);
-}
-
-// ---- Commands
-
 namespace {
+
+std::string fileName(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+std::optional<quandor::PackRead> readPack(TfmMainQuandor& w, const QString& path) {
+    auto read = quandor::readPack(fileName(path));
+    if (!read)
+        w.ShowError(ReadErrorText);
+    return read;
+}
+
+// Writes the pack as its file, once the file still holds what was read (read), or else once the
+// user agrees to write over what changed it since. What was written, or nothing.
+std::optional<quandor::PackStamp> writePack(TfmMainQuandor& w, const QString& path,
+                                            const quandor::StagePack& pack,
+                                            const quandor::PackStamp& read) {
+    if (quandor::stampOfFile(fileName(path)) != read &&
+        !w.AskToGoOn(TfmMainQuandor::Question::Confirm,
+                     QStringLiteral("このファイルは、読み込んだ後に変更されています。\n%1\n"
+                                    "上書きしますか？")
+                         .arg(QDir::toNativeSeparators(path)),
+                     QStringLiteral("上書きする"), QStringLiteral("やめる")))
+        return std::nullopt;
+    const std::string bytes = quandor::packBytes(pack);
+    if (!w.WriteStageFile(path, bytes))
+        return std::nullopt;
+    return quandor::stampOf(bytes);
+}
+
+// The edited stage as a record of the pack.
+std::optional<quandor::Record> editedRecord(TfmMainQuandor& w) {
+    auto record = quandor::lineToRecord(quandor::stageLine(w.stageEditor().stage()));
+    if (!record)
+        w.ShowError(FormatErrorText);
+    return record;
+}
 
 // A stage of a pack chosen in the open dialog, chosen by its number.
 struct PackChoice {
     QString path;
-    Lines pack;
+    quandor::PackRead read;
     int index = 0;
 };
 
 std::optional<PackChoice> chooseFromPack(TfmMainQuandor& w, const QString& prompt) {
     const auto path = w.ChooseFileToOpen();
-    auto pack = path ? w.ReadPack(*path) : std::nullopt;
-    const auto index = pack ? chooseStage(&w, *pack, prompt, false) : std::nullopt;
+    auto read = path ? readPack(w, *path) : std::nullopt;
+    const auto index = read ? chooseStage(&w, read->pack, prompt, false) : std::nullopt;
     if (!index)
         return std::nullopt;
-    return PackChoice{*path, std::move(*pack), *index};
+    return PackChoice{*path, std::move(*read), *index};
 }
 
 } // namespace
+
+// ---- Commands
 
 void TfmMainQuandor::mnuPackOpenClick() {
     const auto chosen = chooseFromPack(*this, QStringLiteral("開くステージを選んで下さい"));
     if (!chosen)
         return;
+    const auto index = static_cast<std::size_t>(chosen->index);
     ShowTakenStage(
-        editor.openFromPack(chosen->pack[static_cast<std::size_t>(chosen->index)],
-                            {QFile::encodeName(chosen->path).toStdString(), chosen->index}));
+        editor.openFromPack(quandor::recordToLine(chosen->read.pack.records[index]),
+                            {fileName(chosen->path), chosen->index, chosen->read.stamp}));
 }
 
 void TfmMainQuandor::mnuPackReplaceClick() {
@@ -119,17 +147,19 @@ void TfmMainQuandor::mnuPackReplaceClick() {
         return;
     const quandor::PackPlace place = *editor.pack();
     const QString path = QFile::decodeName(place.path.c_str());
-    auto pack = ReadPack(path);
-    if (!pack)
+    auto read = readPack(*this, path);
+    const auto record = read ? editedRecord(*this) : std::nullopt;
+    if (!record)
         return;
-    if (!quandor::replaceStage(*pack, place.index, quandor::stageLine(editor.stage()))) {
+    if (!quandor::replaceStage(read->pack, place.index, *record)) {
         ShowError(QStringLiteral("ステージ %1 がありません。").arg(place.index + 1));
         editor.forgetPack();
         SyncEditorItems();
         return;
     }
-    if (WritePack(path, *pack))
-        editor.savedInPack(place);
+    // Checked against the file as the stage was opened from it: stage N may be another by now.
+    if (const auto written = writePack(*this, path, read->pack, place.stamp))
+        editor.savedInPack({place.path, place.index, *written});
 }
 
 void TfmMainQuandor::mnuPackInsertClick() {
@@ -139,22 +169,27 @@ void TfmMainQuandor::mnuPackInsertClick() {
     if (!path)
         return;
     // A file that is not there yet becomes a pack of this one stage.
-    auto pack = QFileInfo::exists(*path) ? ReadPack(*path) : std::optional<Lines>(Lines{});
-    if (!pack)
+    auto read = QFileInfo::exists(*path) ? readPack(*this, *path)
+                                         : std::optional<quandor::PackRead>(quandor::PackRead{});
+    const auto record = read ? editedRecord(*this) : std::nullopt;
+    if (!record)
         return;
-    if (pack->size() >= quandor::MaxPackStages) {
+    if (read->pack.records.size() >= quandor::packCapacity(read->pack)) {
         ShowError(
             QStringLiteral("ステージパックに入るのは%1ステージまでなので、これ以上追加出来ません。")
-                .arg(quandor::MaxPackStages));
+                .arg(quandor::packCapacity(read->pack)));
         return;
     }
-    const auto index = chooseStage(
-        this, *pack, QStringLiteral("このステージの前に挿入します。ステージを選んで下さい"), true);
-    if (!index || !quandor::insertStage(*pack, *index, quandor::stageLine(editor.stage())) ||
-        !WritePack(*path, *pack))
+    const auto index =
+        chooseStage(this, read->pack,
+                    QStringLiteral("このステージの前に挿入します。ステージを選んで下さい"), true);
+    if (!index || !quandor::insertStage(read->pack, *index, *record))
+        return;
+    const auto written = writePack(*this, *path, read->pack, read->stamp);
+    if (!written)
         return;
     // The edited stage now stands there, to be saved back in its place.
-    editor.savedInPack({QFile::encodeName(*path).toStdString(), *index});
+    editor.savedInPack({fileName(*path), *index, *written});
     SyncEditorItems();
 }
 
@@ -162,15 +197,18 @@ void TfmMainQuandor::mnuPackDeleteClick() {
     auto chosen = chooseFromPack(*this, QStringLiteral("削除するステージを選んで下さい"));
     if (!chosen)
         return;
-    auto& [path, pack, index] = *chosen;
-    if (pack.size() == 1) {
+    auto& [path, read, index] = *chosen;
+    if (read.pack.records.size() == 1) {
         ShowWarning(QStringLiteral("ステージが１つしかないので削除出来ません。"));
         return;
     }
     if (!AskToGoOn(Question::Confirm, QStringLiteral("ステージ %1 を削除しますか？").arg(index + 1),
                    QStringLiteral("削除する"), QStringLiteral("やめる")) ||
-        !quandor::deleteStage(pack, index) || !WritePack(path, pack))
+        !quandor::deleteStage(read.pack, index))
         return;
-    editor.stageDeleted(QFile::encodeName(path).toStdString(), index);
+    const auto written = writePack(*this, path, read.pack, read.stamp);
+    if (!written)
+        return;
+    editor.stageDeleted(fileName(path), index, *written);
     SyncEditorItems();
 }

@@ -104,11 +104,12 @@ private slots:
         file.close();
         StageEditor editor;
         editor.openFromPack(blankStageLine(), {path, 3});
-        editor.stageDeleted(elsewhere, 0);
+        editor.stageDeleted(elsewhere, 0, {});
         QCOMPARE(editor.pack()->index, 3);
-        editor.stageDeleted(other, 0);
+        editor.stageDeleted(other, 0, stampOf("written"));
         QCOMPARE(editor.pack()->index, 2);
-        editor.stageDeleted(other, 4);
+        QCOMPARE(editor.pack()->stamp, stampOf("written"));
+        editor.stageDeleted(other, 4, {});
         QCOMPARE(editor.pack()->index, 2);
 
         editor.editCell({4, 4}, 1);
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(!editor.pack());
 
         editor.savedInPack({path, 1});
-        editor.stageDeleted(path, 1);
+        editor.stageDeleted(path, 1, {});
         QVERIFY(!editor.pack());
     }
 };

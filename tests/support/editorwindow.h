@@ -71,6 +71,16 @@ struct Editor {
 
     const quandor::Stage& stage() const { return w.stageEditor().stage(); }
 
+    // Save's glance at the stage searches as long as it takes, so that a slow build or a loaded
+    // machine does not leave it undecided.
+    void solverUnhurried() {
+        seam.onSolve = [](const quandor::Stage& stage, const quandor::SolveBudget& budget) {
+            quandor::SolveBudget unhurried = budget;
+            unhurried.maxSeconds = 0;
+            return quandor::solveStage(stage, unhurried);
+        };
+    }
+
     // Save's glance at the stage finds out nothing in its time.
     void solverUndecided() {
         seam.onSolve = [](const quandor::Stage&, const quandor::SolveBudget&) {

@@ -414,6 +414,7 @@ void TestEditor::openShowsTheFirstStageAndSaveWritesOnlyIt() {
 
     const QString saved = dir.filePath(QStringLiteral("one.sdt"));
     // No play clears it within 7 moves; saved all the same, at its own size.
+    e.solverUnhurried();
     QCOMPARE(answering([&] { e.w.mnuStageDataSaveClick(); }, saved, QStringLiteral("保存する")),
              QStringList{QStringLiteral("警告|制限手数7手以内ではクリア出来ません。\n"
                                         "このまま保存しますか？")});

@@ -90,6 +90,9 @@ private slots:
     void aFullPackTakesNoMoreStages();
     void deleteAStage_data();
     void deleteAStage();
+    void aPackChangedMeanwhileIsWrittenOverOnlyIfTheUserAgrees_data();
+    void aPackChangedMeanwhileIsWrittenOverOnlyIfTheUserAgrees();
+    void editsKeepStagesTheGameCannotPlayAndTheBytesAfterThem();
     void aThreeStagePackMadeFromNothingPlays();
 };
 
@@ -213,6 +216,124 @@ void TestStagePack::deleteAStage() {
     run([&] { e.w.mnuPackDeleteClick(); }, erase);
     QCOMPARE(erase.boxes, boxes);
     QCOMPARE(readPack(path), after);
+}
+
+void TestStagePack::aPackChangedMeanwhileIsWrittenOverOnlyIfTheUserAgrees_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<Lines>("after");
+
+    const Lines changed{stageWith(7), stageWith(1), stageWith(2), stageWith(3)};
+    for (const char* choice : {"上書きする", "やめる"}) {
+        const bool over = QString::fromUtf8(choice) == QStringLiteral("上書きする");
+        QTest::addRow("saved back in its place, %s", choice)
+            << "replace" << choice
+            << (over ? Lines{stageWith(20), stageWith(1), stageWith(2), stageWith(3)} : changed);
+        QTest::addRow("inserted, %s", choice)
+            << "insert" << choice
+            << (over ? Lines{stageWith(5), stageWith(1), stageWith(2), stageWith(3)} : changed);
+        QTest::addRow("deleted, %s", choice)
+            << "delete" << choice << (over ? Lines{stageWith(2), stageWith(3)} : changed);
+    }
+}
+
+// Another program puts a stage first while the pack is open in the editor: stage 1 is now
+// another. Before writing, the editor tells the user and writes over the change only if asked to.
+void TestStagePack::aPackChangedMeanwhileIsWrittenOverOnlyIfTheUserAgrees() {
+    QFETCH(QString, command);
+    QFETCH(QString, choice);
+    QFETCH(Lines, after);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pack.sdt"));
+    QVERIFY(writePack(path, {stageWith(1), stageWith(2), stageWith(3)}));
+    const auto changeIt = [&] {
+        QVERIFY(writePack(path, {stageWith(7), stageWith(1), stageWith(2), stageWith(3)}));
+    };
+    Editor e;
+    e.solverUndecided();
+    e.show(stageWith(5));
+    if (command == "replace") {
+        Answers open(path, 0);
+        run([&] { e.w.mnuPackOpenClick(); }, open);
+        e.w.SetLimit(quandor::EditKind::MoveLimit, 20);
+        changeIt();
+    }
+
+    QStringList boxes;
+    const ModalSequence answer([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->windowTitle() + '|' + box->text();
+            // The delete is confirmed; the question is what the row is about.
+            const QString answer = box->text().endsWith(QStringLiteral("削除しますか？"))
+                                       ? QStringLiteral("削除する")
+                                       : choice;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == answer)
+                    button->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (auto* list = modal->findChild<QListWidget*>()) {
+            changeIt();
+            list->setCurrentRow(0);
+            static_cast<QDialog*>(modal)->accept();
+        }
+    });
+    if (command == "replace")
+        e.w.mnuPackReplaceClick();
+    else if (command == "insert")
+        e.w.mnuPackInsertClick();
+    else
+        e.w.mnuPackDeleteClick();
+
+    const QString changedBox =
+        QStringLiteral(
+            "確認|このファイルは、読み込んだ後に変更されています。\n%1\n上書きしますか？")
+            .arg(path);
+    QStringList expected{changedBox};
+    if (command == "delete")
+        expected.prepend(QStringLiteral("確認|ステージ 1 を削除しますか？"));
+    QCOMPARE(boxes, expected);
+    QCOMPARE(readPack(path), after);
+}
+
+// A stage with a move limit of 1000, which the game cannot play, and bytes after the last whole
+// record: an edit of another stage keeps both as they were.
+void TestStagePack::editsKeepStagesTheGameCannotPlayAndTheBytesAfterThem() {
+    const auto recordOf = [](const std::string& line) {
+        const auto record = quandor::lineToRecord(line);
+        return std::string(record->begin(), record->end());
+    };
+    std::string unplayable = recordOf(stageWith(2));
+    unplayable[4] = 0x03;
+    unplayable[5] = static_cast<char>(0xE8);
+    const std::string tail(44, 'T');
+    const std::string bytes = recordOf(stageWith(1)) + unplayable + recordOf(stageWith(3)) + tail;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pack.sdt"));
+    const auto contents = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) &&
+                file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()));
+    }
+    Editor e;
+    e.solverUndecided();
+    e.show(stageWith(5));
+
+    Answers insert(path, 0);
+    run([&] { e.w.mnuPackInsertClick(); }, insert);
+    QCOMPARE(insert.rows.value(1), QStringLiteral("ステージ 2　形式に誤りがあります"));
+    QVERIFY(insert.boxes.isEmpty());
+    QVERIFY(contents() == recordOf(stageWith(5)) + bytes);
+
+    Answers erase(path, 3, QStringLiteral("削除する"));
+    run([&] { e.w.mnuPackDeleteClick(); }, erase);
+    QVERIFY(contents() == recordOf(stageWith(5)) + recordOf(stageWith(1)) + unplayable + tail);
 }
 
 // Three stages built in the editor and each appended to a new file; Start then plays them in
