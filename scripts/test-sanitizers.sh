@@ -17,6 +17,8 @@ cmake --build "$build" -j"$(nproc)"
 
 export ASAN_OPTIONS=abort_on_error=0:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1
-# The sanitizers slow the tests several times over: their waits for a hang get room to match.
+# The sanitizers slow the tests several times over: their waits for a hang get room to match,
+# and so does Qt Test's limit on one test function (300 s unless told).
 export QUANDOR_TEST_TIME_SCALE=5
+export QTEST_FUNCTION_TIMEOUT=$((300000 * QUANDOR_TEST_TIME_SCALE))
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE slow
