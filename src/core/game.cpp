@@ -34,6 +34,7 @@ StageStart Game::start(std::vector<std::string> lines, int chosen) {
     stages = std::move(lines);
     number = chosen - 1;
     current = Mode::Playing;
+    random = false;
     return beginStage();
 }
 
@@ -45,6 +46,19 @@ StageStart Game::startTestPlay(const Stage& edited) {
     stages = {stageLine(edited)};
     number = 0;
     current = Mode::TestPlay;
+    random = false;
+    return beginStage();
+}
+
+StageStart Game::startRandom(const Stage& made) {
+    if (!canStartRandom())
+        return {};
+    if (const auto problem = stageProblem(made))
+        return {StageStart::Kind::Problem, problem};
+    stages = {stageLine(made)};
+    number = 0;
+    current = Mode::Playing;
+    random = true;
     return beginStage();
 }
 
@@ -153,7 +167,9 @@ GameHit Game::hit() {
             awaitingNext = true;
             break;
         }
-        result.outcome = testPlay ? HitOutcome::TestPlayCleared : HitOutcome::AllCleared;
+        result.outcome = testPlay ? HitOutcome::TestPlayCleared
+                         : random ? HitOutcome::RandomCleared
+                                  : HitOutcome::AllCleared;
         // The last stage cleared ends the play won: there is nothing to try again.
         retryTarget.reset();
         endPlay();

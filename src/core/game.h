@@ -44,6 +44,7 @@ enum class HitOutcome {
     StageCleared,    // another stage follows: nextStage() starts it
     AllCleared,      // the last stage of the list: the play has ended
     TestPlayCleared, // the play has ended, back in the editor
+    RandomCleared,   // the random stage: the play has ended
 };
 
 struct GameHit {
@@ -95,6 +96,10 @@ public:
     bool hintUsed() const { return hinted; }
     // A hit of the stage on the board was taken back.
     bool takeBackUsed() const { return tookBack; }
+    // The play, or the last one, is of a stage made at random: it has no number and no hint.
+    bool randomPlay() const { return random; }
+    // The play's stage number is shown: a play of the stage list, not a test or random play.
+    bool stageNumberShown() const { return current == Mode::Playing && !random; }
     // The position now as a stage of its own, with the moves and the seconds left as its limits.
     std::optional<Stage> positionNow() const;
 
@@ -114,6 +119,10 @@ public:
     // On to the next stage after a stage cleared with another after it; it is then the reached
     // stage, even below the one reached before.
     StageStart nextStage();
+    // A play of one stage made at random, from idle; Retry restarts it, and nothing of it is
+    // reached. Only a stage that can be played starts.
+    bool canStartRandom() const { return current == Mode::Idle; }
+    StageStart startRandom(const Stage& made);
     // The stage's clock counts from now, when the stage has been announced.
     void startClock(std::int64_t nowMs);
 
@@ -180,6 +189,7 @@ private:
     std::vector<std::string> solution;
     bool hinted = false;
     bool tookBack = false;
+    bool random = false; // the stage list is the one stage made at random
 };
 
 } // namespace quandor

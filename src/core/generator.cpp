@@ -225,4 +225,18 @@ std::optional<GeneratedStage> generateStage(const StageRequest& request,
     }
 }
 
+std::optional<GeneratedStage> generateFromSeeds(StageRequest request, int tries,
+                                                const std::atomic<bool>* cancel,
+                                                const std::function<void(int)>& seedTried) {
+    for (int tried = 1; tried <= tries; ++tried, ++request.seed) {
+        if (seedTried)
+            seedTried(tried);
+        if (auto made = generateStage(request, cancel))
+            return made;
+        if (cancel && cancel->load())
+            break;
+    }
+    return std::nullopt;
+}
+
 } // namespace quandor

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -50,5 +51,12 @@ struct GeneratedStage {
 // that cannot be met ends, and another seed may meet it.
 std::optional<GeneratedStage> generateStage(const StageRequest& request,
                                             const std::atomic<bool>* cancel = nullptr);
+
+// The request's seed, and when the boards from it meet the request nowhere, the seeds after it,
+// up to tries seeds in all; seedTried is told how many seeds have been started, each before its
+// boards are tried. Nothing when cancel is set or no seed met the request.
+std::optional<GeneratedStage> generateFromSeeds(StageRequest request, int tries,
+                                                const std::atomic<bool>* cancel = nullptr,
+                                                const std::function<void(int)>& seedTried = {});
 
 } // namespace quandor

@@ -255,6 +255,51 @@ private slots:
         QCOMPARE(game.mode(), Mode::Idle);
     }
 
+    // A stage made at random is played from idle only, as the one stage of a play without a
+    // number: Retry restarts it after a dead end, its clear ends the play with nothing to retry,
+    // nothing of it is reached, and the next Start plays the stage list numbered again.
+    void randomPlay() {
+        Game game;
+        run(game, lines(3), {"reach 2"});
+        QVERIFY(game.canStartRandom());
+        QVERIFY(game.startRandom(clearOrDeadEnd()).started());
+        QCOMPARE(game.mode(), Mode::Playing);
+        QVERIFY(game.randomPlay());
+        QVERIFY(!game.stageNumberShown());
+        QVERIFY(!game.canStartRandom());
+        QCOMPARE(game.startRandom(clearOrDeadEnd()).kind, StageStart::Kind::Refused);
+        game.startClock(0);
+        run(game, {}, {"left", "space"});
+        QCOMPARE(game.mode(), Mode::Idle);
+        QVERIFY(game.retry(Stage{}).started());
+        QVERIFY(game.randomPlay());
+        QCOMPARE(game.stageList(), std::vector<std::string>{stageLine(clearOrDeadEnd())});
+        game.startClock(0);
+        const GameHit cleared = game.hit();
+        QCOMPARE(cleared.outcome, HitOutcome::RandomCleared);
+        QVERIFY(!cleared.solutionListDue);
+        QCOMPARE(game.mode(), Mode::Idle);
+        QVERIFY(!game.canRetry());
+        QCOMPARE(game.reachedStageNo(), 1);
+
+        QVERIFY(game.start(lines(3), 2).started());
+        QVERIFY(!game.randomPlay());
+        QVERIFY(game.stageNumberShown());
+    }
+
+    // Not from the editor, and not a stage with a problem: nothing changes.
+    void randomPlayRefused() {
+        Game game;
+        QCOMPARE(game.startRandom(clearOrDeadEnd(0)).kind, StageStart::Kind::Problem);
+        QCOMPARE(game.mode(), Mode::Idle);
+        QVERIFY(!game.play());
+        QVERIFY(game.toggleEditor());
+        QVERIFY(!game.canStartRandom());
+        QCOMPARE(game.startRandom(clearOrDeadEnd()).kind, StageStart::Kind::Refused);
+        QCOMPARE(game.mode(), Mode::Editor);
+        QVERIFY(!game.randomPlay());
+    }
+
     // Whole seconds since the start, less the time paused; a clock started while the pause
     // stayed marked was never suspended, and the old pause takes nothing from it.
     void clockCountsPlayedSecondsOnly() {

@@ -1,6 +1,7 @@
 // The generator: every stage it makes is checked here with the solver and the editor's own check,
 // not taken on its word.
 #include "core/generator.h"
+#include "core/randomstage.h"
 #include "core/rules.h"
 
 #include <QtTest>
@@ -9,6 +10,7 @@
 using namespace quandor;
 
 Q_DECLARE_METATYPE(quandor::StageRequest)
+Q_DECLARE_METATYPE(quandor::RandomLevel)
 
 namespace {
 
@@ -122,6 +124,72 @@ private slots:
         QVERIFY(!generateStage(request(3, 3, 0, 1, 1)));
         const std::atomic<bool> cancelled{true};
         QVERIFY(!generateStage(fine, &cancelled));
+    }
+
+    // Seed after seed until one meets the request: each seed told before it is tried, none after
+    // a cancel.
+    void seedAfterSeed() {
+        std::vector<int> told;
+        const auto note = [&told](int tried) { told.push_back(tried); };
+        QVERIFY(!generateFromSeeds(request(3, 3, 0, 1, 1), 3, nullptr, note));
+        QCOMPARE(told, (std::vector<int>{1, 2, 3}));
+
+        told.clear();
+        const auto made = generateFromSeeds(request(6, 7, 5, 2, 1, 9), 3, nullptr, note);
+        QVERIFY(made);
+        QCOMPARE(made->stage, generateStage(request(6, 7, 5, 2, 1, 9))->stage);
+        QCOMPARE(told, std::vector<int>{1});
+
+        told.clear();
+        const std::atomic<bool> cancelled{true};
+        QVERIFY(!generateFromSeeds(request(6, 7, 5, 2, 1), 3, &cancelled, note));
+        QCOMPARE(told, std::vector<int>{1});
+    }
+
+    void randomStages_data() {
+        QTest::addColumn<RandomLevel>("level");
+        QTest::newRow("やさしい") << RandomLevel::Easy;
+        QTest::newRow("ふつう") << RandomLevel::Normal;
+        QTest::newRow("むずかしい") << RandomLevel::Hard;
+    }
+
+    // A random stage of each level is what its request asks, proven by the solver; the same seed
+    // makes it again, and other seeds make others.
+    void randomStages() {
+        QFETCH(RandomLevel, level);
+        std::vector<Stage> made;
+        for (std::uint64_t seed = 100; seed < 103; ++seed) {
+            const StageRequest asked = randomStageRequest(level, seed);
+            const auto stage = makeRandomStage(level, seed);
+            QVERIFY(stage);
+            QCOMPARE(stage->rows, asked.rows);
+            QCOMPARE(stage->cols, asked.cols);
+            QCOMPARE(count(*stage, CellBlock), asked.greyBlocks);
+            QCOMPARE(stageProblem(*stage), std::nullopt);
+            QCOMPARE(fewestWithin(*stage, stage->moveLimit), asked.fewest);
+            QCOMPARE(fewestWithin(*stage, asked.fewest - 1), -1);
+            QCOMPARE(stage->moveLimit, asked.fewest + asked.spare);
+            QCOMPARE(*makeRandomStage(level, seed), *stage);
+            made.push_back(*stage);
+        }
+        QVERIFY(!(made[0] == made[1]) && !(made[1] == made[2]) && !(made[0] == made[2]));
+        const std::atomic<bool> cancelled{true};
+        QVERIFY(!makeRandomStage(level, 1, &cancelled));
+    }
+
+    // The easy level rates below the normal one, stage for stage from the same seed. (Rating the
+    // hard level's open boards takes seconds a stage: docs/difficulty.md gives its figures.)
+    void randomLevelsClimb() {
+        for (std::uint64_t seed = 7; seed < 10; ++seed) {
+            const Rating easy = rateStage(*makeRandomStage(RandomLevel::Easy, seed));
+            const Rating normal = rateStage(*makeRandomStage(RandomLevel::Normal, seed));
+            QVERIFY(easy.rated() && normal.rated());
+            QVERIFY2(easy.difficulty.figure < normal.difficulty.figure,
+                     qPrintable(QStringLiteral("seed %1: %2, %3")
+                                    .arg(seed)
+                                    .arg(easy.difficulty.figure)
+                                    .arg(normal.difficulty.figure)));
+        }
     }
 };
 
