@@ -16,6 +16,7 @@ enum class EditKind {
     TimeLimit,
     Size,
     Clear,
+    Generated, // a stage made by the generator in place of the edited one
 };
 
 class EditHistory {

@@ -96,7 +96,7 @@ void TfmMainQuandor::mnuStartClick() {
 void TfmMainQuandor::mnuRetryClick() {
     const bool fromIdle = model.mode() == quandor::Mode::Idle;
     const quandor::StageStart start = model.retry(editor.stage());
-    if (fromIdle && start.kind != quandor::StageStart::Kind::Refused)
+    if (fromIdle && start.started() && model.stageNumberShown())
         FScorePanel->ShowStageCaption(true);
     ShowStageStart(start);
 }
@@ -138,8 +138,9 @@ void TfmMainQuandor::StartStage() {
     DrawScore();
 
     const bool testPlay = model.mode() == quandor::Mode::TestPlay;
-    FBanner->ShowBanner(testPlay
-                            ? QStringLiteral("テストプレイスタート!!")
+    FBanner->ShowBanner(testPlay ? QStringLiteral("テストプレイスタート!!")
+                        : model.randomPlay()
+                            ? QStringLiteral("ランダムステージスタート!!")
                             : QStringLiteral("ステージ %1 スタート!!").arg(model.stageNo() + 1),
                         StartBannerMs);
     FBanner->ClearBanner();
@@ -152,10 +153,9 @@ void TfmMainQuandor::StartStage() {
 
 void TfmMainQuandor::DrawScore() {
     const quandor::Play& play = *model.play();
-    const bool testPlay = model.mode() == quandor::Mode::TestPlay;
-    FScorePanel->ShowFigures({testPlay ? std::nullopt : std::optional(model.stageNo() + 1),
-                              model.elapsed(), play.stage().timeLimit, play.moveCount(),
-                              play.stage().moveLimit});
+    FScorePanel->ShowFigures(
+        {model.stageNumberShown() ? std::optional(model.stageNo() + 1) : std::nullopt,
+         model.elapsed(), play.stage().timeLimit, play.moveCount(), play.stage().moveLimit});
 }
 
 // ---- Give up, and the window at rest after every play
@@ -202,6 +202,7 @@ void TfmMainQuandor::SyncButtons() {
     // is there whenever giving up is, during a play and not paused.
     mnuRetry->setEnabled(model.canRetry());
     mnuTakeBack->setEnabled(model.canTakeBack());
+    mnuRandomStage->setEnabled(model.canStartRandom());
     // In the editor without a play Ctrl+Z stays the undo of its edits; a dead end of a test play
     // is taken back from the menu there.
     mnuTakeBack->setShortcut(model.mode() == quandor::Mode::Editor

@@ -78,8 +78,8 @@ void TfmMainQuandor::SetLimit(quandor::EditKind kind, int value) {
 
 void TfmMainQuandor::SyncEditorItems() {
     const bool on = StageEditable();
-    for (QAction* item :
-         {mnuStageCheck, mnuClearBoard, mnuStageSize, mnuPackOpen, mnuPackInsert, mnuPackDelete})
+    for (QAction* item : {mnuStageCheck, mnuClearBoard, mnuStageSize, mnuGenerateStage, mnuPackOpen,
+                          mnuPackInsert, mnuPackDelete})
         item->setEnabled(on);
     mnuPackReplace->setEnabled(on && editor.pack());
     mnuUndo->setEnabled(on && editor.canUndo());

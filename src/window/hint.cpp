@@ -19,6 +19,8 @@ const QString HintCaption = QStringLiteral("ヒント");
 QString stageHintText(const TfmMainQuandor& w) {
     if (w.game().editorOn())
         return QStringLiteral("テストプレイ\n\nこのステージのヒントはありません。");
+    if (w.game().randomPlay())
+        return QStringLiteral("ランダムステージ\n\nこのステージのヒントはありません。");
     const auto index = static_cast<std::size_t>(w.game().stageNo());
     const quandor::StageHint hint =
         index < w.stageHints.size() ? w.stageHints[index] : quandor::StageHint{};

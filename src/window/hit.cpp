@@ -68,6 +68,7 @@ void TfmMainQuandor::ShowHitOutcome(const quandor::GameHit& hit) {
     case quandor::HitOutcome::StageCleared:
     case quandor::HitOutcome::AllCleared:
     case quandor::HitOutcome::TestPlayCleared:
+    case quandor::HitOutcome::RandomCleared:
         break;
     }
     stbPanel0->clear();
@@ -83,6 +84,9 @@ void TfmMainQuandor::ShowHitOutcome(const quandor::GameHit& hit) {
         return;
     case quandor::HitOutcome::AllCleared:
         FBanner->ShowBanner(QStringLiteral("全ステージクリア!!"), AllClearedBannerMs);
+        break;
+    case quandor::HitOutcome::RandomCleared:
+        FBanner->ShowBanner(QStringLiteral("ステージクリア!!"), StageClearedBannerMs);
         break;
     default:
         break;

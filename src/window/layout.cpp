@@ -202,6 +202,8 @@ void TfmMainQuandor::BuildLayout() {
         item(mnuFile, QStringLiteral("盤面を空にする(&C)"), &TfmMainQuandor::mnuClearBoardClick);
     mnuStageSize =
         item(mnuFile, QStringLiteral("ｽﾃｰｼﾞの大きさ(&Z)..."), &TfmMainQuandor::mnuStageSizeClick);
+    mnuGenerateStage = item(mnuFile, QStringLiteral("ｽﾃｰｼﾞの自動生成(&G)..."),
+                            &TfmMainQuandor::mnuGenerateStageClick);
     mnuStagePack = mnuFile->addMenu(QStringLiteral("ｽﾃｰｼﾞﾊﾟｯｸ(&P)"));
     mnuPackOpen = item(mnuStagePack, QStringLiteral("ｽﾃｰｼﾞを選んで開く(&O)..."),
                        &TfmMainQuandor::mnuPackOpenClick);
@@ -227,6 +229,8 @@ void TfmMainQuandor::BuildLayout() {
     mnuRetry = item(mnuGame, QStringLiteral("ﾘﾄﾗｲ(&R)"), &TfmMainQuandor::mnuRetryClick);
     mnuRetry->setShortcut(Qt::CTRL | Qt::Key_R);
     mnuTakeBack = item(mnuGame, QStringLiteral("待った(&U)"), &TfmMainQuandor::mnuTakeBackClick);
+    mnuRandomStage =
+        item(mnuGame, QStringLiteral("ﾗﾝﾀﾞﾑｽﾃｰｼﾞ(&N)..."), &TfmMainQuandor::mnuRandomStageClick);
     mnuGame->addSeparator();
     mnuZoom = mnuGame->addMenu(QStringLiteral("表示倍率(&Z)"));
     auto* zooms = new QActionGroup(mnuZoom);

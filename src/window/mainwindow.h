@@ -9,6 +9,8 @@
 #include "core/stagehints.h"
 
 #include <QMainWindow>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +92,7 @@ public:
     QAction* mnuRedo = nullptr;
     QAction* mnuClearBoard = nullptr;
     QAction* mnuStageSize = nullptr;
+    QAction* mnuGenerateStage = nullptr;
     QMenu* mnuStagePack = nullptr;
     QAction* mnuPackOpen = nullptr;
     QAction* mnuPackReplace = nullptr; // also only while the stage has a place in a pack
@@ -102,6 +105,7 @@ public:
     QAction* mnuGiveUp = nullptr;
     QAction* mnuRetry = nullptr;
     QAction* mnuTakeBack = nullptr;
+    QAction* mnuRandomStage = nullptr;
     QMenu* mnuZoom = nullptr; // the window's size; its items are enabled only while idle
     QAction* mnuZoom1 = nullptr;
     QAction* mnuZoom2 = nullptr;
@@ -120,6 +124,7 @@ public:
     void mnuPauseClick();                                        // commands.cpp
     void mnuRetryClick();                                        // commands.cpp
     void mnuTakeBackClick();                                     // takeback.cpp
+    void mnuRandomStageClick();                                  // generate.cpp
     void mnuHintClick();                                         // hint.cpp
     void mnuWatchSolutionClick();                                // watch.cpp
     void mnuAboutClick();                                        // commands.cpp
@@ -143,6 +148,7 @@ public:
     void mnuRedoClick();                                         // editortools.cpp
     void mnuClearBoardClick();                                   // editortools.cpp
     void mnuStageSizeClick();                                    // editortools.cpp
+    void mnuGenerateStageClick();                                // generate.cpp
     void imgScoreDblClick(int x, int y);                         // editortools.cpp
     void mnuPackOpenClick();                                     // stagepack.cpp
     void mnuPackReplaceClick();                                  // stagepack.cpp
@@ -217,6 +223,12 @@ public:
     };
     std::optional<quandor::Solution> SolveWithProgress(const quandor::Stage& stage,
                                                        const SearchTexts& texts);
+    // Work off the window's thread (search.cpp) with the same dialog: its label, which the work
+    // may change from its thread through tell, and Cancel or closing the window, which set cancel
+    // and wait for the work to end. False when it was cancelled.
+    using Tell = std::function<void(const QString&)>;
+    bool WorkWithProgress(const QString& caption, const QString& label, const QString& stopping,
+                          std::atomic<bool>& cancel, const std::function<void(const Tell&)>& work);
     // The check (stagecheck.cpp); Save's glance, which may save anyway.
     bool SaveCheckPasses();
     QFileDialog& OpenDialog(); // layout.cpp, like the one below

@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 quandor::Solution Seam::solve(const quandor::Stage& stage, const quandor::SolveBudget& budget) {
     return quandor::solveStage(stage, budget);
+}
+
+quint64 Seam::seed() {
+    return QRandomGenerator::global()->generate64();
 }
 
 namespace {

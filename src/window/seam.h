@@ -29,6 +29,8 @@ public:
     // the editor's check. Every seam solves with the core's solver unless it says otherwise.
     virtual quandor::Solution solve(const quandor::Stage& stage,
                                     const quandor::SolveBudget& budget);
+    // A seed for a stage made at random: a new one each time, unless a test says otherwise.
+    virtual quint64 seed();
 };
 
 // The seam of the running program.

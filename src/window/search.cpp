@@ -1,6 +1,6 @@
-// Searches by the solver off the window's thread, for the editor's check, Save's glance and the
-// hint's next hit: the window stays drawn, and a search that takes a while shows how far it got
-// and can be stopped, or ended by closing the window.
+// Work off the window's thread: searches by the solver for the editor's check, Save's glance and
+// the hint's next hit, and stages made by the generator. The window stays drawn, and work that
+// takes a while shows how far it got and can be stopped, or ended by closing the window.
 #include "window/search.h"
 
 #include "window/mainwindow.h"
@@ -92,18 +92,13 @@ private:
     std::function<void()> closing;
 };
 
-// Runs the seam's search on a worker while the window's thread goes on with its events, so that
-// the window stays drawn. The user's input waits in its queue until the search ends; with a
-// dialog to show, only until the search has taken a moment: showDialog then shows it, and holds
-// the input itself.
-quandor::Solution searchOffThread(Seam& seam, const quandor::Stage& stage,
-                                  const quandor::SolveBudget& budget,
-                                  const std::function<void()>& showDialog) {
-    quandor::Solution solution;
+// Runs work on a worker while the window's thread goes on with its events, so that the window
+// stays drawn. The user's input waits in its queue until the work ends; with a dialog to show,
+// only until the work has taken a moment: showDialog then shows it, and holds the input itself.
+void runOffThread(const std::function<void()>& work, const std::function<void()>& showDialog) {
     QEventLoop loop;
     bool done = false;
-    const std::unique_ptr<QThread> worker(
-        QThread::create([&] { solution = seam.solve(stage, budget); }));
+    const std::unique_ptr<QThread> worker(QThread::create(work));
     QObject::connect(worker.get(), &QThread::finished, &loop, [&] {
         done = true;
         loop.quit();
@@ -126,58 +121,71 @@ quandor::Solution searchOffThread(Seam& seam, const quandor::Stage& stage,
         QApplication::restoreOverrideCursor();
     if (!done)
         loop.exec();
-    // The program may be quitting with the search not yet stopped.
+    // The program may be quitting with the work not yet stopped.
     worker->wait();
-    return solution;
 }
 
 } // namespace
 
-std::optional<quandor::Solution> TfmMainQuandor::SolveWithProgress(const quandor::Stage& stage,
-                                                                   const SearchTexts& texts) {
-    std::atomic<bool> cancel{false};
-    QProgressDialog progress(texts.searching, QStringLiteral("キャンセル"), 0, 0, this);
-    progress.setWindowTitle(texts.caption);
+bool TfmMainQuandor::WorkWithProgress(const QString& caption, const QString& label,
+                                      const QString& stopping, std::atomic<bool>& cancel,
+                                      const std::function<void(const Tell&)>& work) {
+    QProgressDialog progress(label, QStringLiteral("キャンセル"), 0, 0, this);
+    progress.setWindowTitle(caption);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
-    // Cancel asks the search to stop; the dialog stays, holding the window, until it has.
+    // Cancel asks the work to stop; the dialog stays, holding the window, until it has.
     disconnect(&progress, &QProgressDialog::canceled, &progress, &QProgressDialog::cancel);
     connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         cancel = true;
-        progress.setLabelText(texts.stopping);
+        progress.setLabelText(stopping);
     });
-
-    quandor::SolveBudget budget;
-    budget.maxSeconds = texts.seconds;
-    budget.cancel = &cancel;
     // Called on the worker; the label is set on the window's thread, and not at all once the
     // dialog has gone.
-    budget.progress = [&progress, &cancel, &texts](int moves, std::int64_t explored) {
+    const Tell tell = [&progress, &cancel](const QString& text) {
         QMetaObject::invokeMethod(
             &progress,
-            [&progress, &cancel, &texts, moves, explored] {
+            [&progress, &cancel, text] {
                 if (!cancel)
-                    progress.setLabelText(
-                        texts.searching +
-                        QStringLiteral("\n%1手以内を探索中 (%2局面)").arg(moves).arg(explored));
+                    progress.setLabelText(text);
             },
             Qt::QueuedConnection);
     };
 
     std::optional<InputHeld> held;
-    const quandor::Solution solution = searchOffThread(seam, stage, budget, [&] {
-        held.emplace(*this, progress, [&] {
-            cancel = true;
-            progress.hide();
-        });
-        progress.show();
-    });
-    if (cancel)
+    runOffThread([&] { work(tell); },
+                 [&] {
+                     held.emplace(*this, progress, [&] {
+                         cancel = true;
+                         progress.hide();
+                     });
+                     progress.show();
+                 });
+    return !cancel;
+}
+
+std::optional<quandor::Solution> TfmMainQuandor::SolveWithProgress(const quandor::Stage& stage,
+                                                                   const SearchTexts& texts) {
+    std::atomic<bool> cancel{false};
+    quandor::Solution solution;
+    const auto search = [&](const Tell& tell) {
+        quandor::SolveBudget budget;
+        budget.maxSeconds = texts.seconds;
+        budget.cancel = &cancel;
+        budget.progress = [&tell, &texts](int moves, std::int64_t explored) {
+            tell(texts.searching +
+                 QStringLiteral("\n%1手以内を探索中 (%2局面)").arg(moves).arg(explored));
+        };
+        solution = seam.solve(stage, budget);
+    };
+    if (!WorkWithProgress(texts.caption, texts.searching, texts.stopping, cancel, search))
         return std::nullopt;
     return solution;
 }
 
 quandor::Solution SolveOffThread(Seam& seam, const quandor::Stage& stage,
                                  const quandor::SolveBudget& budget) {
-    return searchOffThread(seam, stage, budget, {});
+    quandor::Solution solution;
+    runOffThread([&] { solution = seam.solve(stage, budget); }, {});
+    return solution;
 }

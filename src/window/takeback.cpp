@@ -13,7 +13,7 @@ void TfmMainQuandor::mnuTakeBackClick() {
     if (taken == quandor::TakeBack::PlayResumed) {
         // The dead end had put the window at rest: the play's panels come back, with no banner.
         EnterPlay();
-        FScorePanel->ShowStageCaption(model.mode() == quandor::Mode::Playing);
+        FScorePanel->ShowStageCaption(model.stageNumberShown());
     }
     const quandor::Play& play = *model.play();
     const quandor::Stage& stage = play.stage();

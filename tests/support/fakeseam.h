@@ -37,4 +37,7 @@ public:
                             const quandor::SolveBudget& budget) override {
         return onSolve ? onSolve(stage, budget) : Seam::solve(stage, budget);
     }
+    // The seeds of stages made at random: 1, 2, 3 ... so that a test makes the same ones each run.
+    quint64 nextSeed = 1;
+    quint64 seed() override { return nextSeed++; }
 };

@@ -126,7 +126,7 @@ void TestHelp::menusAreNamedAsOnScreen() {
             ++captions;
         }
     }
-    QCOMPARE(captions, 30);
+    QCOMPARE(captions, 32);
 }
 
 void TestHelp::indexLeadsToTopic_data() {

@@ -311,16 +311,16 @@ void TestLayout::menuBar() {
     QCOMPARE(w->mnuGame->title(), QStringLiteral("ｹﾞｰﾑ(&G)"));
     QCOMPARE(w->mnuHelp->title(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     QVERIFY(!w->menuBar()->isNativeMenuBar());
-    QCOMPARE(w->mnuFile->actions().size(), 12);
+    QCOMPARE(w->mnuFile->actions().size(), 13);
     QVERIFY(w->mnuFile->actions()[4]->isSeparator());
-    QVERIFY(w->mnuFile->actions()[10]->isSeparator());
-    QCOMPARE(w->mnuFile->actions()[9], w->mnuStagePack->menuAction());
+    QVERIFY(w->mnuFile->actions()[11]->isSeparator());
+    QCOMPARE(w->mnuFile->actions()[10], w->mnuStagePack->menuAction());
     QCOMPARE(w->mnuStagePack->title(), QStringLiteral("ｽﾃｰｼﾞﾊﾟｯｸ(&P)"));
     QCOMPARE(w->mnuStagePack->actions(), (QList<QAction*>{w->mnuPackOpen, w->mnuPackReplace,
                                                           w->mnuPackInsert, w->mnuPackDelete}));
-    QCOMPARE(w->mnuGame->actions().size(), 7);
-    QVERIFY(w->mnuGame->actions()[5]->isSeparator());
-    QCOMPARE(w->mnuGame->actions()[6]->menu(), w->mnuZoom);
+    QCOMPARE(w->mnuGame->actions().size(), 8);
+    QVERIFY(w->mnuGame->actions()[6]->isSeparator());
+    QCOMPARE(w->mnuGame->actions()[7]->menu(), w->mnuZoom);
     QCOMPARE(w->mnuHelp->actions().size(), 5);
     QVERIFY(w->mnuHelp->actions()[3]->isSeparator());
 }
@@ -399,6 +399,8 @@ void TestLayout::menuItems_data() {
         << w->mnuClearBoard << w->mnuFile << 7 << "盤面を空にする(&C)" << none << false;
     QTest::newRow("mnuStageSize") << w->mnuStageSize << w->mnuFile << 8 << "ｽﾃｰｼﾞの大きさ(&Z)..."
                                   << none << false;
+    QTest::newRow("mnuGenerateStage") << w->mnuGenerateStage << w->mnuFile << 9
+                                      << "ｽﾃｰｼﾞの自動生成(&G)..." << none << false;
     QTest::newRow("mnuPackOpen") << w->mnuPackOpen << w->mnuStagePack << 0
                                  << "ｽﾃｰｼﾞを選んで開く(&O)..." << none << false;
     QTest::newRow("mnuPackReplace")
@@ -407,7 +409,7 @@ void TestLayout::menuItems_data() {
         << w->mnuPackInsert << w->mnuStagePack << 2 << "ｽﾃｰｼﾞを挿入・追加(&I)..." << none << false;
     QTest::newRow("mnuPackDelete")
         << w->mnuPackDelete << w->mnuStagePack << 3 << "ｽﾃｰｼﾞを削除(&D)..." << none << false;
-    QTest::newRow("mnuExit") << w->mnuExit << w->mnuFile << 11 << "終了(&X)" << none << false;
+    QTest::newRow("mnuExit") << w->mnuExit << w->mnuFile << 12 << "終了(&X)" << none << false;
     QTest::newRow("mnuStart") << w->mnuStart << w->mnuGame << 0 << "ｽﾀｰﾄ(&S)"
                               << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
     QTest::newRow("mnuPause") << w->mnuPause << w->mnuGame << 1 << "ﾎﾟｰｽﾞ(&P)"
@@ -418,6 +420,8 @@ void TestLayout::menuItems_data() {
                               << QKeySequence(Qt::CTRL | Qt::Key_R) << false;
     QTest::newRow("mnuTakeBack") << w->mnuTakeBack << w->mnuGame << 4 << "待った(&U)"
                                  << QKeySequence(Qt::CTRL | Qt::Key_Z) << false;
+    QTest::newRow("mnuRandomStage") << w->mnuRandomStage << w->mnuGame << 5
+                                    << "ﾗﾝﾀﾞﾑｽﾃｰｼﾞ(&N)..." << none << false;
     QTest::newRow("mnuSearchforHelpOn")
         << w->mnuSearchforHelpOn << w->mnuHelp << 0 << "ﾄﾋﾟｯｸの検索(&T)" << none << false;
     QTest::newRow("mnuHint") << w->mnuHint << w->mnuHelp << 1 << "ﾋﾝﾄ(&I)..." << none << false;
