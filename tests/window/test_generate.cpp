@@ -124,10 +124,10 @@ private slots:
     void editorGeneratorFillsTheBoard() {
         Editor editor;
         QVERIFY(editor.w.mnuGenerateStage->isEnabled());
-        const quandor::Stage blank = editor.w.editor.stage();
+        const quandor::Stage blank = editor.w.stageEditor().stage();
         askFor({6, 7, 5, 2, 1});
         editor.w.mnuGenerateStageClick();
-        const quandor::Stage& made = editor.w.editor.stage();
+        const quandor::Stage& made = editor.w.stageEditor().stage();
         QCOMPARE(made.rows, 6);
         QCOMPARE(made.cols, 7);
         QCOMPARE(made.moveLimit, 3);
@@ -136,16 +136,16 @@ private slots:
         within.moveLimit = 1;
         QVERIFY(!quandor::solveStage(within).solved());
         QCOMPARE(quandor::solveStage(made).hits.size(), std::size_t{2});
-        QVERIFY(editor.w.editor.unsaved());
+        QVERIFY(editor.w.stageEditor().unsaved());
         editor.w.mnuUndoClick();
-        QCOMPARE(editor.w.editor.stage(), blank);
-        QVERIFY(!editor.w.editor.canUndo());
+        QCOMPARE(editor.w.stageEditor().stage(), blank);
+        QVERIFY(!editor.w.stageEditor().canUndo());
     }
 
     // A lower bound above the upper one is refused with a warning, and the stage stays.
     void editorGeneratorRefusesAnEmptyRange() {
         Editor editor;
-        const quandor::Stage blank = editor.w.editor.stage();
+        const quandor::Stage blank = editor.w.stageEditor().stage();
         QString box;
         askFor({6, 7, 5, 2, 1}, 9, 4, [&box](QWidget* modal) {
             auto* message = qobject_cast<QMessageBox*>(modal);
@@ -155,7 +155,7 @@ private slots:
         });
         editor.w.mnuGenerateStageClick();
         QCOMPARE(box, QStringLiteral("警告|難易度の下限が上限を超えています。"));
-        QCOMPARE(editor.w.editor.stage(), blank);
+        QCOMPARE(editor.w.stageEditor().stage(), blank);
     }
 };
 
