@@ -11,30 +11,16 @@ constexpr int RandomSeedsTried = 8;
 } // namespace
 
 StageRequest randomStageRequest(RandomLevel level, std::uint64_t seed) {
-    StageRequest request;
-    switch (level) {
-    case RandomLevel::Easy: // a small room, two moves and two to spare
-        request.rows = 7;
-        request.cols = 9;
-        request.greyBlocks = 6;
-        request.fewest = 2;
-        request.spare = 2;
-        break;
-    case RandomLevel::Normal: // four moves, one to spare
-        request.rows = 9;
-        request.cols = 11;
-        request.greyBlocks = 12;
-        request.fewest = 4;
-        request.spare = 1;
-        break;
-    case RandomLevel::Hard: // six moves on a larger board, one to spare
-        request.rows = 10;
-        request.cols = 12;
-        request.greyBlocks = 18;
-        request.fewest = 6;
-        request.spare = 1;
-        break;
-    }
+    // In the order of RandomLevel.
+    const StageRequest byLevel[] = {
+        // a small room, two moves and two to spare
+        {.rows = 7, .cols = 9, .greyBlocks = 6, .fewest = 2, .spare = 2},
+        // four moves, one to spare
+        {.rows = 9, .cols = 11, .greyBlocks = 12, .fewest = 4, .spare = 1},
+        // six moves on a larger board, one to spare
+        {.rows = 10, .cols = 12, .greyBlocks = 18, .fewest = 6, .spare = 1},
+    };
+    StageRequest request = byLevel[static_cast<int>(level)];
     request.seed = seed;
     return request;
 }

@@ -232,11 +232,9 @@ void TfmMainQuandor::mnuAboutClick() {
     }
 
     const QString version = QLocale().toString(AppVersion / 100.0, 'f', 2);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("情報"),
-                    QStringLiteral("%1 Ver %2\n\n%3")
-                        .arg(QString::fromUtf8(AppTitle), version, QString::fromUtf8(AppCopyright)),
-                    QMessageBox::Ok, this);
-    box.exec();
+    showMessage(this, QMessageBox::Information, QStringLiteral("情報"),
+                QStringLiteral("%1 Ver %2\n\n%3")
+                    .arg(QString::fromUtf8(AppTitle), version, QString::fromUtf8(AppCopyright)));
 
     if (held) {
         FBoardView->SetShown(true);

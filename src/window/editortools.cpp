@@ -9,15 +9,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QInputDialog>
-#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
-
-void setCancelText(QDialogButtonBox* buttons) {
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-}
 
 // Asks for the rows and columns of the stage; nothing when the user cancels.
 std::optional<QSize> askStageSize(QWidget* parent, const quandor::Stage& stage) {
@@ -29,10 +23,7 @@ std::optional<QSize> askStageSize(QWidget* parent, const quandor::Stage& stage) 
     auto* cols = new QSpinBox(&dialog);
     cols->setRange(1, quandor::MaxCols);
     cols->setValue(stage.cols);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    setCancelText(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = okCancelButtons(dialog);
     auto* form = new QFormLayout(&dialog);
     form->addRow(QStringLiteral("縦(1～%1ﾏｽ)").arg(quandor::MaxRows), rows);
     form->addRow(QStringLiteral("横(1～%1ﾏｽ)").arg(quandor::MaxCols), cols);

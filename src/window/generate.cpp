@@ -6,13 +6,13 @@
 #include "core/randomstage.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
+#include "window/widgets.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QInputDialog>
-#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -57,11 +57,7 @@ std::optional<quandor::StageRequest> askRequest(QWidget* parent) {
     QSpinBox* spare = spinBox(dialog, 1, 2, usual.spare);
     QDoubleSpinBox* lowest = boundBox(dialog, QStringLiteral("下限なし"));
     QDoubleSpinBox* highest = boundBox(dialog, QStringLiteral("上限なし"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = okCancelButtons(dialog);
     auto* form = new QFormLayout(&dialog);
     form->addRow(QStringLiteral("縦(3～%1ﾏｽ)").arg(quandor::MaxRows), rows);
     form->addRow(QStringLiteral("横(3～%1ﾏｽ)").arg(quandor::MaxCols), cols);

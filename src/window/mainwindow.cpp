@@ -5,6 +5,7 @@
 #include "window/playbuttons.h"
 #include "window/scorepanel.h"
 #include "window/seam.h"
+#include "window/widgets.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -32,21 +33,12 @@ TfmMainQuandor::TfmMainQuandor() : TfmMainQuandor(realSeam()) {}
 
 TfmMainQuandor::~TfmMainQuandor() = default;
 
-namespace {
-
-void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
-    box.exec();
-}
-
-} // namespace
-
 void TfmMainQuandor::ShowError(const QString& text) {
-    showBox(this, QMessageBox::Critical, QStringLiteral("エラー"), text);
+    showMessage(this, QMessageBox::Critical, QStringLiteral("エラー"), text);
 }
 
 void TfmMainQuandor::ShowWarning(const QString& text) {
-    showBox(this, QMessageBox::Warning, QStringLiteral("警告"), text);
+    showMessage(this, QMessageBox::Warning, QStringLiteral("警告"), text);
 }
 
 bool TfmMainQuandor::AskToGoOn(Question kind, const QString& text, const QString& goOn,

@@ -5,6 +5,7 @@
 
 #include "window/mainwindow.h"
 #include "window/search.h"
+#include "window/widgets.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -16,8 +17,7 @@ namespace {
 const QString CheckCaption = QStringLiteral("ステージの検証");
 
 void showCheckBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, CheckCaption, text, QMessageBox::Ok, parent);
-    box.exec();
+    showMessage(parent, icon, CheckCaption, text);
 }
 
 // The move limits on offer, as buttons; the one chosen, or nothing.

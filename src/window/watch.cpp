@@ -6,6 +6,7 @@
 #include "window/common.h"
 #include "window/mainwindow.h"
 #include "window/seam.h"
+#include "window/widgets.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -34,12 +35,10 @@ void TfmMainQuandor::mnuWatchSolutionClick() {
     if (!solution)
         return;
     if (!solution->solved()) {
-        QMessageBox box(QMessageBox::Information, WatchCaption,
-                        solution->verdict == quandor::Verdict::Undecided
-                            ? QStringLiteral("時間内に解答が見つかりませんでした。")
-                            : QStringLiteral("このステージは制限手数以内にクリア出来ません。"),
-                        QMessageBox::Ok, this);
-        box.exec();
+        showMessage(this, QMessageBox::Information, WatchCaption,
+                    solution->verdict == quandor::Verdict::Undecided
+                        ? QStringLiteral("時間内に解答が見つかりませんでした。")
+                        : QStringLiteral("このステージは制限手数以内にクリア出来ません。"));
         return;
     }
     WatchSolution(*stage, *solution);

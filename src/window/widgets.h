@@ -3,12 +3,15 @@
 
 #include <QFont>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
 class QAction;
+class QDialog;
+class QDialogButtonBox;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -71,6 +74,12 @@ private:
 // Connects a checkable action whose handler owns the check mark. Qt flips the mark on every
 // trigger; it is flipped back first, so the handler sees the state the user acted on.
 void connectOwnedCheck(QAction* action, QObject* context, std::function<void()> handler);
+
+// A box with its text and an OK button, waited for.
+void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                 const QString& text);
+// The OK and キャンセル buttons of a dialog of the program's own, accepting and rejecting it.
+QDialogButtonBox* okCancelButtons(QDialog& dialog);
 
 // ---- Building the window's parts
 

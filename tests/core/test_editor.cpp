@@ -85,7 +85,7 @@ private slots:
         QVERIFY(editor.open(blankStageLine(), true));
         QVERIFY(!editor.canUndo() && !editor.unsaved());
 
-        QVERIFY(editor.openFromPack(blankStageLine(), {"pack.sdt", 2}));
+        QVERIFY(editor.openFromPack(blankStageLine(), {"pack.sdt", 2, {}}));
         QCOMPARE(editor.pack()->index, 2);
         QVERIFY(!editor.open("", false));
         QVERIFY(!editor.pack());
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         StageEditor editor;
-        editor.openFromPack(blankStageLine(), {path, 3});
+        editor.openFromPack(blankStageLine(), {path, 3, {}});
         editor.stageDeleted(elsewhere, 0, {});
         QCOMPARE(editor.pack()->index, 3);
         editor.stageDeleted(other, 0, stampOf("written"));
@@ -118,7 +118,7 @@ private slots:
         editor.saved(other);
         QVERIFY(!editor.pack());
 
-        editor.savedInPack({path, 1});
+        editor.savedInPack({path, 1, {}});
         editor.stageDeleted(path, 1, {});
         QVERIFY(!editor.pack());
     }
